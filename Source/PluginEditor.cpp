@@ -1,0 +1,241 @@
+#include "PluginEditor.h"
+
+#include "ParamTools.h"
+#include "PluginInstance.h"
+
+PlemvoAudioProcessorEditor::PlemvoAudioProcessorEditor (PlemvoPluginInstance& instanceToUse,
+                                                        PlemvoParamsManager& paramsManagerToUse,
+                                                        const ChannelPanelFactory& makeChannelPanel,
+                                                        std::function<juce::uint32()> animationClock)
+    : juce::AudioProcessorEditor (instanceToUse),
+      instance (instanceToUse),
+      paramsManager (paramsManagerToUse),
+      menuBar (instanceToUse, paramsManagerToUse),
+      channel1View (makeChannelPanel (0, windowChangeByUser)),
+      channel2View (makeChannelPanel (1, windowChangeByUser)),
+      animator (std::move (animationClock))
+{
+    setLookAndFeel (&lookAndFeel);
+
+    // The left panel goes in front of the right one, which is parked under it in the single window.
+    addAndMakeVisible (menuBar);
+    addAndMakeVisible (rightPanel());
+    addAndMakeVisible (leftPanel());
+
+    setResizable (false, false);
+
+    using Params = juce::VqParamsManager;
+    paramsManager.addParamListener (this, ParamData::channel, Params::notifyOnAdd);
+    paramsManager.addNonAutomatableParamListener (this, ParamData::selectedChannel, Params::notifyOnAdd);
+    paramsManager.addNonAutomatableParamListener (this, ParamData::doubleWindow, Params::registerOnly);
+
+    if (getWidth() < 1 || getHeight() == 0)
+    {
+        setBounds (getX(), getY(), windowWidth (isDoubleWindow()), windowHeight);
+        updatePanelsGrayOut();
+    }
+
+    animator.addChangeListener (this);
+}
+
+PlemvoAudioProcessorEditor::~PlemvoAudioProcessorEditor()
+{
+    animator.removeChangeListener (this);
+    animator.cancelAllAnimations (false, false);
+    stopTimer();
+
+    paramsManager.removeParamListener (this, ParamData::channel);
+    paramsManager.removeNonAutomatableParamListener (this, ParamData::selectedChannel);
+    paramsManager.removeNonAutomatableParamListener (this, ParamData::doubleWindow);
+
+    setLookAndFeel (nullptr);
+}
+
+void PlemvoAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void PlemvoAudioProcessorEditor::resized()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    menuBar.setBounds (0, 0, getWidth(), menuBarHeight);
+
+    if (skipPanelsLayout)
+    {
+        skipPanelsLayout = false;
+        return;
+    }
+
+    leftPanel().setBounds (parkedBounds());
+    rightPanel().setBounds (isDoubleWindow() ? besideBounds() : parkedBounds());
+}
+
+//==============================================================================
+void PlemvoAudioProcessorEditor::paramValueChanged (int index, float value)
+{
+    if (index != ParamData::channel)
+        return;
+
+    if (value < 0.5f)
+    {
+        if (! isDoubleWindow())
+        {
+            leftPanel().setVisible (true);
+            rightPanel().setVisible (false);
+        }
+
+        channel1View.overlay->setVisible (false);
+        channel2View.overlay->setVisible (false);
+        rightPanel().setAlwaysOnTop (false);
+        leftPanel().setAlwaysOnTop (true);
+    }
+
+    updatePanelsVisibility();
+    updatePanelsGrayOut();
+}
+
+void PlemvoAudioProcessorEditor::nonAutomatableParamValueChanged (int index, juce::var value)
+{
+    if (index == ParamData::selectedChannel)
+    {
+        if (isLinked())
+            return;
+
+        updatePanelsVisibility();
+        updatePanelsGrayOut();
+        const auto channelTwo = selectedChannel() == 1;
+        leftPanel().setAlwaysOnTop (! channelTwo);
+        rightPanel().setAlwaysOnTop (channelTwo);
+        return;
+    }
+
+    if (index != ParamData::doubleWindow)
+        return;
+
+    const bool doubleWindow = value;
+
+    if (! windowChangeByUser)
+    {
+        // A preset, a restored session or the host: at once. A slide or pause under way would end
+        // in a window that no longer matches the setting, so it is dropped.
+        stopTimer();
+        animator.cancelAllAnimations (false, false);
+        setWidthLayingOutPanels (windowWidth (doubleWindow));
+        updatePanelsVisibility();
+        updatePanelsGrayOut();
+        return;
+    }
+
+    windowChangeByUser = false;
+
+    if (auto* slide = animator.findTaskFor (&rightPanel()))
+    {
+        // A reversal takes as long as the part of the slide already done.
+        const auto elapsed = slide->msElapsed;
+        animator.cancelAllAnimations (false, false);
+        animator.animateComponent (&rightPanel(), doubleWindow ? besideBounds() : parkedBounds(), 1.0f, elapsed, false,
+                                   0.0, 0.0);
+        return;
+    }
+
+    if (doubleWindow)
+    {
+        // Wider at once, with the right panel still parked under the left one until the pause ends.
+        setWidthKeepingPanels (windowWidth (true));
+        updatePanelsVisibility();
+        updatePanelsGrayOut();
+
+        const juce::var channel (selectedChannel());
+        channel1View.settingListener->nonAutomatableParamValueChanged (ParamData::selectedChannel, channel);
+        channel2View.settingListener->nonAutomatableParamValueChanged (ParamData::selectedChannel, channel);
+        startTimer (pauseMs);
+    }
+    else
+    {
+        animator.animateComponent (&rightPanel(), parkedBounds(), 1.0f, slideMs, false, 0.0, 0.0);
+    }
+}
+
+void PlemvoAudioProcessorEditor::timerCallback()
+{
+    stopTimer();
+
+    if (isDoubleWindow())
+        animator.animateComponent (&rightPanel(), besideBounds(), rightPanel().getAlpha(), slideMs, false, 0.0, 0.0);
+    else
+        setWidthKeepingPanels (windowWidth (false));
+}
+
+void PlemvoAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* reporter = dynamic_cast<juce::VqVBlankComponentAnimator*> (source);
+
+    if (reporter == nullptr || reporter->findTaskFor (&rightPanel()) != nullptr)
+        return;
+
+    if (! isDoubleWindow())
+        startTimer (pauseMs);
+}
+
+//==============================================================================
+void PlemvoAudioProcessorEditor::updatePanelsVisibility()
+{
+    if (isDoubleWindow())
+    {
+        leftPanel().setVisible (true);
+        rightPanel().setVisible (true);
+        return;
+    }
+
+    const auto channelTwo = selectedChannel() == 1;
+    leftPanel().setVisible (! channelTwo);
+    rightPanel().setVisible (channelTwo);
+}
+
+void PlemvoAudioProcessorEditor::updatePanelsGrayOut()
+{
+    const auto dualMonoSideBySide = isDoubleWindow() && paramsManager.getParamValue (ParamData::channel) != 0.0f;
+    const auto channel = selectedChannel();
+    channel1View.overlay->setVisible (dualMonoSideBySide && channel != 0);
+    channel2View.overlay->setVisible (dualMonoSideBySide && channel != 1);
+}
+
+bool PlemvoAudioProcessorEditor::isDoubleWindow() const
+{
+    return paramsManager.getNonAutomatableParamValue (ParamData::doubleWindow);
+}
+
+bool PlemvoAudioProcessorEditor::isLinked() const
+{
+    return paramsManager.getParamValue (ParamData::channel) < 0.5f;
+}
+
+// A restored state carries SELECTED CHANNEL as it was stored; any value but channel 2 is channel 1
+// here, as for the channel set-up, so one panel is always shown.
+int PlemvoAudioProcessorEditor::selectedChannel() const
+{
+    const auto value = paramsManager.getNonAutomatableParamValue (ParamData::selectedChannel);
+    return ParamTools::linkCopyOrigin (value) == ParamData::engage2 ? 1 : 0;
+}
+
+// The panels keep their bounds: the flag is consumed by the resize, so it is set only when the size
+// really changes (a same-size setBounds calls no resized and would leave it for the next resize).
+void PlemvoAudioProcessorEditor::setWidthKeepingPanels (int width)
+{
+    if (width == getWidth() && getHeight() == windowHeight)
+        return;
+
+    skipPanelsLayout = true;
+    setBounds (getX(), getY(), width, windowHeight);
+}
+
+void PlemvoAudioProcessorEditor::setWidthLayingOutPanels (int width)
+{
+    if (width != getWidth() || getHeight() != windowHeight)
+        setBounds (getX(), getY(), width, windowHeight);
+    else
+        resized();
+}
