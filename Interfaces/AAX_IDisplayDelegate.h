@@ -1,0 +1,20 @@
+#pragma once
+
+#include "AAX_CString.h"
+
+/** The untyped root of every display delegate, so that a parameter can be handed one of any value type. */
+class AAX_IDisplayDelegateBase
+{
+public:
+    virtual ~AAX_IDisplayDelegateBase() = default;
+};
+
+/** Writes a parameter's real value as text and reads it back. */
+template <typename T> class AAX_IDisplayDelegate : public AAX_IDisplayDelegateBase
+{
+public:
+    virtual AAX_IDisplayDelegate* Clone() const = 0;
+    virtual bool ValueToString (T value, AAX_CString* valueString) const = 0;
+    virtual bool ValueToString (T value, int32_t maxNumChars, AAX_CString* valueString) const = 0;
+    virtual bool StringToValue (const AAX_CString& valueString, T* value) const = 0;
+};
