@@ -1,31 +1,33 @@
 #pragma once
 
 #include "AAX.h"
-#include "AAX_CString.h"
 #include "AAX_Enums.h"
-#include "AAX_IParameterValue.h"
 
+class AAX_CString;
+class AAX_IString;
+class AAX_IParameterValue;
 class AAX_IAutomationDelegate;
 class AAX_ITaperDelegateBase;
 class AAX_IDisplayDelegateBase;
 
-/** The host-visible parameter: names, steps, value and its conversions to normalised values and text. */
+/** A host-visible parameter: identifier, names, value, steps, and conversions between its real value,
+    the host's normalised value and text. The getters and setters of one value kind return false
+    when the parameter is not of that kind. */
 class AAX_IParameter
 {
 public:
     virtual ~AAX_IParameter() = default;
 
+    /** A snapshot of the identifier and value, owned by the caller. */
     virtual AAX_IParameterValue* CloneValue() const = 0;
-
     virtual AAX_CParamID Identifier() const = 0;
     virtual void SetName (const AAX_CString& name) = 0;
     virtual const AAX_CString& Name() const = 0;
     virtual void AddShortenedName (const AAX_CString& name) = 0;
-    virtual const AAX_CString& ShortenedName (int32_t maxNumChars) const = 0;
+    virtual const AAX_CString& ShortenedName (int32_t iNumCharacters) const = 0;
     virtual void ClearShortenedNames() = 0;
-
     virtual bool Automatable() const = 0;
-    virtual void SetAutomationDelegate (AAX_IAutomationDelegate* automationDelegate) = 0;
+    virtual void SetAutomationDelegate (AAX_IAutomationDelegate* iAutomationDelegate) = 0;
     virtual void Touch() = 0;
     virtual void Release() = 0;
 
@@ -34,16 +36,15 @@ public:
     virtual void SetNormalizedDefaultValue (double normalizedDefault) = 0;
     virtual double GetNormalizedDefaultValue() const = 0;
     virtual void SetToDefaultValue() = 0;
-
     virtual void SetNumberOfSteps (uint32_t numSteps) = 0;
     virtual uint32_t GetNumberOfSteps() const = 0;
     virtual uint32_t GetStepValue() const = 0;
-    virtual double GetNormalizedValueFromStep (uint32_t step) const = 0;
+    virtual double GetNormalizedValueFromStep (uint32_t iStep) const = 0;
     virtual uint32_t GetStepValueFromNormalizedValue (double normalizedValue) const = 0;
-    virtual void SetStepValue (uint32_t step) = 0;
+    virtual void SetStepValue (uint32_t iStep) = 0;
 
     virtual bool GetValueString (AAX_CString* valueString) const = 0;
-    virtual bool GetValueString (int32_t maxNumChars, AAX_CString* valueString) const = 0;
+    virtual bool GetValueString (int32_t iMaxNumChars, AAX_CString* valueString) const = 0;
     virtual bool GetNormalizedValueFromBool (bool value, double* normalizedValue) const = 0;
     virtual bool GetNormalizedValueFromInt32 (int32_t value, double* normalizedValue) const = 0;
     virtual bool GetNormalizedValueFromFloat (float value, double* normalizedValue) const = 0;
@@ -54,9 +55,9 @@ public:
     virtual bool GetFloatFromNormalizedValue (double normalizedValue, float* value) const = 0;
     virtual bool GetDoubleFromNormalizedValue (double normalizedValue, double* value) const = 0;
     virtual bool GetStringFromNormalizedValue (double normalizedValue, AAX_CString& valueString) const = 0;
-    virtual bool GetStringFromNormalizedValue (double normalizedValue, int32_t maxNumChars,
+    virtual bool GetStringFromNormalizedValue (double normalizedValue, int32_t iMaxNumChars,
                                                AAX_CString& valueString) const = 0;
-    virtual bool SetValueFromString (const AAX_CString& valueString) = 0;
+    virtual bool SetValueFromString (const AAX_CString& newValueString) = 0;
 
     virtual bool GetValueAsBool (bool* value) const = 0;
     virtual bool GetValueAsInt32 (int32_t* value) const = 0;
@@ -69,14 +70,13 @@ public:
     virtual bool SetValueWithDouble (double value) = 0;
     virtual bool SetValueWithString (const AAX_IString& value) = 0;
 
-    virtual void SetType (AAX_EParameterType type) = 0;
+    virtual void SetType (AAX_EParameterType iControlType) = 0;
     virtual AAX_EParameterType GetType() const = 0;
-    virtual void SetOrientation (AAX_EParameterOrientation orientation) = 0;
+    virtual void SetOrientation (AAX_EParameterOrientation iOrientation) = 0;
     virtual AAX_EParameterOrientation GetOrientation() const = 0;
+    virtual void SetTaperDelegate (AAX_ITaperDelegateBase& iTaperDelegate, bool iPreserveValue) = 0;
+    virtual void SetDisplayDelegate (AAX_IDisplayDelegateBase& iDisplayDelegate) = 0;
 
-    virtual void SetTaperDelegate (AAX_ITaperDelegateBase& taperDelegate, bool preserveValue) = 0;
-    virtual void SetDisplayDelegate (AAX_IDisplayDelegateBase& displayDelegate) = 0;
-
-    /** The host's echo of a value: stores it and reports it back. */
+    /** The host's echo of a value change: stores it and reports it back. */
     virtual void UpdateNormalizedValue (double newNormalizedValue) = 0;
 };
