@@ -3,8 +3,9 @@
 // the display's scale, into an image of the window's physical pixels. Measured: a full paint of the
 // single and the double window, one change of EQ1 GAIN from the unit or the host (single window, and
 // double window in LINK, where both panels follow), both again as the first paint after a snapshot of the
-// window at another scale, one step of a mouse drag of that knob, and every frame of the
-// slide that opens the double window (median and 95th percentile). Every figure is also given as a
+// window at another scale, one step of a mouse drag of that knob, every frame of the
+// slide that opens the double window (median and 95th percentile), and the opening of a new window:
+// building the editor, showing it on the display and its first paint. Every figure is also given as a
 // multiple of one 1:1 draw of an opaque image of the window's physical size, the floor of any full
 // repaint, measured in the same run (x_window_draw). Times are the message thread's own CPU time, so
 // that other work on the machine does not count. A last benchmark gives the memory the window's
@@ -197,10 +198,10 @@ void windowHostChange (benchmark::State& state)
 // The first paint at the display's scale after a snapshot of the window at another scale (the session
 // runner's `snapshot` writes the window at scale 1 while it shows at 2; a window moved to another
 // display paints at both): a full paint, or the paint of one change of EQ1 GAIN. The snapshot is not
-// timed. Arguments: scale, the snapshot's scale, full paint (1) or one change (0).
+// timed. Arguments: scale, the snapshot's scale, full paint (1) or one change (0), double window (0 or 1).
 void windowPaintAfterSnapshot (benchmark::State& state)
 {
-    Window w (false, true, scaleOf (state));
+    Window w (state.range (3) != 0, true, scaleOf (state));
     const auto snapshotScale = (float) state.range (1);
     const auto fullPaint = state.range (2) != 0;
     double total = 0.0;
@@ -222,6 +223,45 @@ void windowPaintAfterSnapshot (benchmark::State& state)
     }
 
     w.report (state, total / (double) state.iterations());
+}
+
+// A new window as a host opens it: the editor built, shown on a display of the given scale, and its first
+// paint, each iteration a new editor of a new instance (made untimed). Given: the whole (ms,
+// x_window_draw), building and showing (build_show_ms) and the first paint alone (first_paint_ms,
+// first_paint_x_window_draw). Arguments: scale, double window (0 or 1).
+void windowOpen (benchmark::State& state)
+{
+    const auto scale = scaleOf (state);
+    const auto doubleWindow = state.range (1) != 0;
+    double buildAndShow = 0.0, firstPaint = 0.0;
+
+    for (auto _ : state)
+    {
+        PlemvoPluginInstance instance;
+        instance.getPlemvoParams().setNonAutomatableParamValue (nullptr, ParamData::doubleWindow, doubleWindow);
+        std::unique_ptr<Editor> editor;
+        std::unique_ptr<vqtest::PaintingWindow> window;
+
+        buildAndShow += nanoseconds (
+            [&]
+            {
+                editor = std::make_unique<Editor> (instance, instance.getPlemvoParams());
+                window = std::make_unique<vqtest::PaintingWindow> (*editor, scale);
+            });
+        firstPaint += nanoseconds ([&] { window->paintAll(); });
+
+        window.reset();
+        instance.editorBeingDeleted (editor.get());
+    }
+
+    const auto iterations = (double) state.iterations();
+    const auto blit = windowDrawNs (Editor::windowWidth (doubleWindow), Editor::windowHeight, scale);
+    state.counters["ms"] = (buildAndShow + firstPaint) / iterations / 1.0e6;
+    state.counters["x_window_draw"] = (buildAndShow + firstPaint) / iterations / blit;
+    state.counters["build_show_ms"] = buildAndShow / iterations / 1.0e6;
+    state.counters["first_paint_ms"] = firstPaint / iterations / 1.0e6;
+    state.counters["first_paint_x_window_draw"] = firstPaint / iterations / blit;
+    state.counters["window_draw_ms"] = blit / 1.0e6;
 }
 
 // One step of a user's drag of EQ1 GAIN in the single window: the mouse event through the window's peer
@@ -328,11 +368,14 @@ void windowPicturesAtScale2Memory (benchmark::State& state)
 BENCHMARK (windowFullPaint)->ArgsProduct ({ { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (windowHostChange)->ArgsProduct ({ { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (windowPaintAfterSnapshot)
-    ->Args ({ 2, 1, 1 })
-    ->Args ({ 2, 1, 0 })
-    ->Args ({ 1, 2, 1 })
-    ->Args ({ 1, 2, 0 })
+    ->Args ({ 2, 1, 1, 0 })
+    ->Args ({ 2, 1, 0, 0 })
+    ->Args ({ 1, 2, 1, 0 })
+    ->Args ({ 1, 2, 0, 0 })
+    ->Args ({ 2, 1, 1, 1 })
+    ->Args ({ 1, 2, 1, 1 })
     ->Unit (benchmark::kMillisecond);
+BENCHMARK (windowOpen)->ArgsProduct ({ { 1, 2 }, { 0, 1 } })->Iterations (10)->Unit (benchmark::kMillisecond);
 BENCHMARK (windowMouseDrag)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (windowSlideFrames)->Arg (1)->Arg (2)->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (windowPicturesAtScale2Memory)->Iterations (1)->Unit (benchmark::kMillisecond);

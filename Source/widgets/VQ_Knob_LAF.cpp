@@ -49,15 +49,26 @@ void VQ_Knob_LAF::setScaleFor (int knobSize) noexcept
     scale = (float) knobSize / 75.0f;
     size = knobSize;
     centre = (float) knobSize / 2.0f;
-    pixelScale.forgetOtherScales();
 }
 
-void VQ_Knob_LAF::setCapGeometry (float marginUnits, float newChamferWidth) noexcept
+void VQ_Knob_LAF::setCapGeometry (float marginUnits, float newChamferWidth)
 {
     margin = juce::jmax (1.0f, std::rint (marginUnits * scale));
     knobDiameter = juce::jmax (0.0f, std::round ((float) size - 2.0f * margin));
     knobRadius = knobDiameter / 2.0f;
     chamferWidth = newChamferWidth;
+
+    pointerPath.clear();
+    pointerPath.addRectangle (-0.059f * knobRadius, 1.9f * chamferWidth - knobRadius, 2.0f * knobRadius * 0.059f,
+                              knobRadius / 1.8f);
+}
+
+void VQ_Knob_LAF::layOut (VQ_Knob& knob)
+{
+    placeRulerMarks (knob);
+
+    if (pixelScale.relayout (knob))
+        renderImages (knob);
 }
 
 void VQ_Knob_LAF::renderImages (VQ_Knob& knob)
@@ -75,7 +86,13 @@ void VQ_Knob_LAF::setLafBounds (const int& knobSize, VQ_Knob& knob)
 {
     setScaleFor (knobSize);
     setCapGeometry (10.0f, juce::jmax (2.0f, std::rint (1.5f * scale)));
-    renderImages (knob);
+    layOut (knob);
+}
+
+void VQ_Knob_LAF::updateImagesForDisplay (VQ_Knob& knob)
+{
+    if (pixelScale.adoptDisplayOf (knob))
+        renderImages (knob);
 }
 
 void VQ_Knob_LAF::updateImagesFor (juce::Graphics& g, VQ_Knob& knob)
@@ -86,34 +103,45 @@ void VQ_Knob_LAF::updateImagesFor (juce::Graphics& g, VQ_Knob& knob)
 
 void VQ_Knob_LAF::drawRullerDecorator (juce::Graphics&, int, int, int, int, float, float, float, juce::Slider&) {}
 
+float VQ_Knob_LAF::rulerRadius() const noexcept
+{
+    return 6.0f * scale + knobRadius;
+}
+
+void VQ_Knob_LAF::placeRulerMarks (VQ_Knob& knob)
+{
+    const auto start = knob.getRotaryParameters().startAngleRadians;
+    const auto end = knob.getRotaryParameters().endAngleRadians;
+    auto& diodes = knob.getRulerDiodes();
+
+    for (int i = 0; i < diodes.size(); ++i)
+        placeOnCircle (*diodes[i], knob, markAngle (start, end, i, diodes.size()), rulerRadius(),
+                       (int) (10.0f * scale));
+
+    drawRuler = true;
+}
+
 void VQ_Knob_LAF::prepareKnobRuller (VQ_Knob& knob)
 {
     rulerImage = pixelScale.makeImage (size, size);
 
-    if (rulerImage.isValid())
+    if (! rulerImage.isValid())
+        return;
+
+    juce::Graphics g (rulerImage);
+    pixelScale.takeLogicalPixels (g);
+    g.setColour (PLEMVO_Colours::panelFontColour);
+
+    const auto radius = rulerRadius();
+    const auto start = knob.getRotaryParameters().startAngleRadians;
+    const auto end = knob.getRotaryParameters().endAngleRadians;
+
+    for (int i = 1; i < baseRulerDots; ++i)
     {
-        juce::Graphics g (rulerImage);
-        pixelScale.takeLogicalPixels (g);
-        g.setColour (PLEMVO_Colours::panelFontColour);
-
-        const auto radius = 6.0f * scale + knobRadius;
-        const auto start = knob.getRotaryParameters().startAngleRadians;
-        const auto end = knob.getRotaryParameters().endAngleRadians;
-
-        for (int i = 1; i < baseRulerDots; ++i)
-        {
-            const auto angle = markAngle (start, end, i, baseRulerDots + 1);
-            g.fillEllipse (centre + std::sin (angle) * radius - scale / 2.0f,
-                           centre - std::cos (angle) * radius - scale / 2.0f, scale, scale);
-        }
-
-        auto& diodes = knob.getRulerDiodes();
-
-        for (int i = 0; i < diodes.size(); ++i)
-            placeOnCircle (*diodes[i], knob, markAngle (start, end, i, diodes.size()), radius, (int) (10.0f * scale));
+        const auto angle = markAngle (start, end, i, baseRulerDots + 1);
+        g.fillEllipse (centre + std::sin (angle) * radius - scale / 2.0f,
+                       centre - std::cos (angle) * radius - scale / 2.0f, scale, scale);
     }
-
-    drawRuler = true;
 }
 
 void VQ_Knob_LAF::prepareKnobRullerDecorator (VQ_Knob&) {}
@@ -145,10 +173,6 @@ void VQ_Knob_LAF::prepareKnobShadow()
 
 void VQ_Knob_LAF::prepareKnobImage()
 {
-    const auto r = knobRadius;
-    pointerPath.clear();
-    pointerPath.addRectangle (-0.059f * r, 1.9f * chamferWidth - r, 2.0f * r * 0.059f, r / 1.8f);
-
     const auto side = (int) std::rint (pixelScale.pixels (knobDiameter));
     capImage = makeClearedImage (side);
 

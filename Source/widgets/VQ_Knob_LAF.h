@@ -10,7 +10,7 @@ class VQ_Knob;
 /** Draws a knob from images rendered when the knob is laid out: the metal cap, its drop shadow,
     the cap shading that turns at a fraction of the knob's turn, and the pointer mark. Painting
     only draws those images, rotated by the knob's angle. The images are rendered at the pixel scale
-    of the context the knob paints into, so that they are drawn 1:1 onto its pixels.
+    of the knob's display (VQ_PixelScale), so that they are drawn 1:1 onto its pixels.
 
     All lengths scale from one unit, the knob's side / 75.
 */
@@ -19,8 +19,11 @@ class VQ_Knob_LAF : public juce::LookAndFeel_V4
 public:
     VQ_Knob_LAF();
 
-    /** Sets the geometry for a knob of this side and renders every image. */
+    /** Sets the geometry for a knob of this side, places the ruler marks and renders every image. */
     virtual void setLafBounds (const int& knobSize, VQ_Knob& knob);
+
+    /** When the knob reached a display: renders the images for its scale unless they are kept. */
+    void updateImagesForDisplay (VQ_Knob& knob);
 
     /** Before the knob paints: takes the images kept for the context's pixel scale, or renders them
         for the same layout and cap when there are none. */
@@ -30,10 +33,13 @@ public:
     virtual void drawRullerDecorator (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                                       float rotaryStartAngle, float rotaryEndAngle, juce::Slider&);
 
-    /** Renders the ruler (dots) and places the knob's ruler LEDs. */
+    /** Places the knob's ruler marks, which are siblings in its parent, for the current geometry. */
+    virtual void placeRulerMarks (VQ_Knob& knob);
+
+    /** Renders the ruler (dots). */
     virtual void prepareKnobRuller (VQ_Knob& knob);
 
-    /** Renders the LED images and places the knob's ruler LEDs; the plain knob has none. */
+    /** Renders the LED images; the plain knob has none. */
     virtual void prepareKnobRullerDecorator (VQ_Knob& knob);
 
     virtual void prepareKnobShadow();
@@ -67,14 +73,18 @@ protected:
     */
     void placeOnCircle (juce::Component& mark, const VQ_Knob& knob, float angle, float radius, int side);
 
-    /** The first steps of every layout: scale, size and centre; the images kept for other pixel
-        scales are of the layout before. */
+    /** The first step of every layout: scale, size and centre. */
     void setScaleFor (int knobSize) noexcept;
 
-    /** The cap geometry for a margin of marginUnits scale units and the given chamfer width. */
-    void setCapGeometry (float marginUnits, float newChamferWidth) noexcept;
+    /** The cap geometry and pointer mark for a margin of marginUnits scale units and the given chamfer
+        width. */
+    void setCapGeometry (float marginUnits, float newChamferWidth);
 
-    /** Renders every image of the current geometry, in the order that layout needs. */
+    /** The last step of every layout: places the marks, and renders the images when the knob is on a
+        display (else its display or first paint does). */
+    void layOut (VQ_Knob& knob);
+
+    /** Renders every image of the current geometry. */
     void renderImages (VQ_Knob& knob);
 
     /** The images' pixel scale; every image of the knob is rendered at it and kept per scale. */
@@ -103,5 +113,8 @@ protected:
     const VQ_Grain grain = VQ_Grain::random();
 
 private:
+    /** The radius of the plain knob's ruler dots and LEDs. */
+    float rulerRadius() const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE (VQ_Knob_LAF)
 };

@@ -26,6 +26,7 @@ public:
     void setLafBounds (const int& knobSize, VQ_Knob& knob) override;
     void drawRullerDecorator (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    void placeRulerMarks (VQ_Knob& knob) override;
     void prepareKnobRuller (VQ_Knob& knob) override;
     void prepareKnobRullerDecorator (VQ_Knob& knob) override;
 
@@ -40,6 +41,12 @@ protected:
     float decoratorRadius = 14.0f;
 
 private:
+    /** The side of a ruler text's square. */
+    float textSide() const noexcept;
+
+    /** The radius of a ruler LED. */
+    int ledRadius() const noexcept;
+
     /** Draws an LED image centred on its mark at the given angle. */
     void drawLed (juce::Graphics&, const juce::Image&, float angle) const;
 };

@@ -166,6 +166,7 @@ TEST (KnobPaint, ADotRulerTextIsDrawnAsADotCentredOnItsMarkAndAnyOtherTextAsText
     KnobPanel panel;
     auto& knob = panel.gainKnob;
     const auto& look = panel.lookOf (knob);
+    vqtest::renderComponent (panel);
     const auto& ruler = look.getRulerImage();
     const auto rotary = knob.getRotaryParameters();
     ASSERT_TRUE (ruler.isValid());
