@@ -316,10 +316,11 @@ TEST_F (WindowPaint, ANewWindowRendersEachImageOnceAtItsDisplaysScaleBeforeItsFi
         auto& editor = openEditor (instance);
         {
             vqtest::PaintingWindow window (editor, scale);
-            rendered[scale] = vqtest::imagesRendered() - before;
+            const auto shown = vqtest::imagesRendered() - before;
 
             window.paintAll();
-            EXPECT_EQ (vqtest::imagesRendered() - before, rendered[scale]) << "the first paint only draws";
+            rendered[scale] = vqtest::imagesRendered() - before;
+            EXPECT_EQ (rendered[scale], shown) << "the first paint only draws";
         }
         closeEditor (editor);
     }
