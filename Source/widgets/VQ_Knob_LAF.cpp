@@ -15,7 +15,7 @@ constexpr int baseRulerDots = 40;
 VQ_Knob_LAF::VQ_Knob_LAF()
     : shadingDivisor ((7.0f + 8.0f * VQ_Random::getNextFloat()) * (float) VQ_Random::getRandomSign())
 {
-    pixelScale.keep ({ &rulerImage, &shadowImage, &capShadingImage, &capImage });
+    pixelScale.keep ({ &faceImage, &capShadingImage });
 }
 
 float VQ_Knob_LAF::sanitisePosition (float sliderPos) noexcept
@@ -76,10 +76,19 @@ void VQ_Knob_LAF::renderImages (VQ_Knob& knob)
     VQ_GuiHelper::prepareConicalGradWithChamfer (capShadingImage, pixelScale.pixels (knobDiameter),
                                                  pixelScale.pixels (chamferWidth), capShading,
                                                  grain.atScale (pixelScale.get()));
-    prepareKnobImage();
-    prepareKnobRuller (knob);
-    prepareKnobRullerDecorator (knob);
-    prepareKnobShadow();
+
+    // What does not move is one image, drawn in the order it is seen from below: one draw per paint.
+    faceImage = pixelScale.makeImage (size, size);
+
+    if (! faceImage.isValid())
+        return;
+
+    juce::Graphics face (faceImage);
+    pixelScale.takeLogicalPixels (face);
+    prepareKnobRuller (face, knob);
+    prepareKnobRullerDecorator (face, knob);
+    prepareKnobShadow (face);
+    prepareKnobImage (face);
 }
 
 void VQ_Knob_LAF::setLafBounds (const int& knobSize, VQ_Knob& knob)
@@ -117,19 +126,10 @@ void VQ_Knob_LAF::placeRulerMarks (VQ_Knob& knob)
     for (int i = 0; i < diodes.size(); ++i)
         placeOnCircle (*diodes[i], knob, markAngle (start, end, i, diodes.size()), rulerRadius(),
                        (int) (10.0f * scale));
-
-    drawRuler = true;
 }
 
-void VQ_Knob_LAF::prepareKnobRuller (VQ_Knob& knob)
+void VQ_Knob_LAF::prepareKnobRuller (juce::Graphics& g, VQ_Knob& knob)
 {
-    rulerImage = pixelScale.makeImage (size, size);
-
-    if (! rulerImage.isValid())
-        return;
-
-    juce::Graphics g (rulerImage);
-    pixelScale.takeLogicalPixels (g);
     g.setColour (PLEMVO_Colours::panelFontColour);
 
     const auto radius = rulerRadius();
@@ -144,17 +144,10 @@ void VQ_Knob_LAF::prepareKnobRuller (VQ_Knob& knob)
     }
 }
 
-void VQ_Knob_LAF::prepareKnobRullerDecorator (VQ_Knob&) {}
+void VQ_Knob_LAF::prepareKnobRullerDecorator (juce::Graphics&, VQ_Knob&) {}
 
-void VQ_Knob_LAF::prepareKnobShadow()
+void VQ_Knob_LAF::prepareKnobShadow (juce::Graphics& g)
 {
-    shadowImage = pixelScale.makeImage (size, size);
-
-    if (! shadowImage.isValid())
-        return;
-
-    juce::Graphics g (shadowImage);
-    pixelScale.takeLogicalPixels (g);
     const auto half = (float) size / 2.0f;
 
     g.setColour (juce::Colours::black.withAlpha (shadowRimAlpha));
@@ -171,17 +164,21 @@ void VQ_Knob_LAF::prepareKnobShadow()
     g.fillEllipse (cx - diameter / 2.0f, cy - diameter / 2.0f, diameter, diameter);
 }
 
-void VQ_Knob_LAF::prepareKnobImage()
+void VQ_Knob_LAF::prepareKnobImage (juce::Graphics& g)
 {
     const auto side = (int) std::rint (pixelScale.pixels (knobDiameter));
-    capImage = makeClearedImage (side);
+    auto cap = makeClearedImage (side);
 
-    if (! capImage.isValid())
+    if (! cap.isValid())
         return;
 
-    juce::Graphics g (capImage);
-    VQ_GuiHelper::drawMetalCap (g, side, pixelScale.pixels (chamferWidth), pixelScale.pixels (knobDiameter),
-                                grain.atScale (pixelScale.get()));
+    {
+        juce::Graphics capGraphics (cap);
+        VQ_GuiHelper::drawMetalCap (capGraphics, side, pixelScale.pixels (chamferWidth),
+                                    pixelScale.pixels (knobDiameter), grain.atScale (pixelScale.get()));
+    }
+
+    pixelScale.drawAt (g, cap, (float) (int) margin, (float) (int) margin);
 }
 
 void VQ_Knob_LAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -189,17 +186,13 @@ void VQ_Knob_LAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 {
     sliderPos = sanitisePosition (sliderPos);
 
-    if (drawRuler && rulerImage.isValid())
-        pixelScale.drawAt (g, rulerImage, 0.0f, 0.0f);
+    if (faceImage.isValid())
+        pixelScale.drawAt (g, faceImage, 0.0f, 0.0f);
 
+    // The lit LEDs lie beyond the shadow and the cap, so drawing them over the face shows what drawing
+    // them beneath those would.
     if (drawDecorator)
         drawRullerDecorator (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle, slider);
-
-    if (shadowImage.isValid())
-        pixelScale.drawAt (g, shadowImage, 0.0f, 0.0f);
-
-    if (capImage.isValid())
-        pixelScale.drawAt (g, capImage, (float) (int) margin, (float) (int) margin);
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
     g.setColour (juce::Colours::black);

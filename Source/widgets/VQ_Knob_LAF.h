@@ -7,9 +7,10 @@
 
 class VQ_Knob;
 
-/** Draws a knob from images rendered when the knob is laid out: the metal cap, its drop shadow,
-    the cap shading that turns at a fraction of the knob's turn, and the pointer mark. Painting
-    only draws those images, rotated by the knob's angle. The images are rendered at the pixel scale
+/** Draws a knob from images rendered when the knob is laid out: its face (the ruler, the metal cap
+    and its drop shadow, which never move) and the cap shading that turns at a fraction of the knob's
+    turn, with the pointer mark. Painting only draws those images, the shading rotated by the knob's
+    angle. The images are rendered at the pixel scale
     of the knob's display (VQ_PixelScale), so that they are drawn 1:1 onto its pixels.
 
     All lengths scale from one unit, the knob's side / 75.
@@ -29,21 +30,24 @@ public:
         for the same layout and cap when there are none. */
     void updateImagesFor (juce::Graphics& g, VQ_Knob& knob);
 
-    /** Draws the LED ring; the plain knob has none. */
+    /** Draws the lit LEDs of the ring; the plain knob has none. */
     virtual void drawRullerDecorator (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                                       float rotaryStartAngle, float rotaryEndAngle, juce::Slider&);
 
     /** Places the knob's ruler marks, which are siblings in its parent, for the current geometry. */
     virtual void placeRulerMarks (VQ_Knob& knob);
 
-    /** Renders the ruler (dots). */
-    virtual void prepareKnobRuller (VQ_Knob& knob);
+    /** Draws the ruler (dots) onto the face, in logical pixels, as every prepare... below. */
+    virtual void prepareKnobRuller (juce::Graphics& face, VQ_Knob& knob);
 
-    /** Renders the LED images; the plain knob has none. */
-    virtual void prepareKnobRullerDecorator (VQ_Knob& knob);
+    /** Renders the lit LED images and draws the unlit LEDs onto the face; the plain knob has none. */
+    virtual void prepareKnobRullerDecorator (juce::Graphics& face, VQ_Knob& knob);
 
-    virtual void prepareKnobShadow();
-    virtual void prepareKnobImage();
+    /** Draws the cap's drop shadow onto the face. */
+    virtual void prepareKnobShadow (juce::Graphics& face);
+
+    /** Renders the metal cap and draws it onto the face. */
+    virtual void prepareKnobImage (juce::Graphics& face);
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
@@ -56,7 +60,7 @@ public:
     float getKnobRadius() const noexcept { return knobRadius; }
     float getChamferWidth() const noexcept { return chamferWidth; }
 
-    const juce::Image& getRulerImage() const noexcept { return rulerImage; }
+    const juce::Image& getFaceImage() const noexcept { return faceImage; }
 
 protected:
     /** The slider position limited to 0..1; NaN counts as 0, so no transform gets a NaN angle. */
@@ -91,7 +95,6 @@ protected:
     VQ_PixelScale pixelScale;
 
     bool drawPointer = true;
-    bool drawRuler = true;
     bool drawDecorator = true;
 
     float scale = 1.0f;
@@ -103,7 +106,7 @@ protected:
     float margin = 10.0f;
     float chamferWidth = 1.5f;
 
-    juce::Image rulerImage, shadowImage, capShadingImage, capImage;
+    juce::Image faceImage, capShadingImage;
     juce::Path pointerPath;
 
     // The shading turns by 1/divisor of the knob's turn; 7 <= |divisor| <= 15, random sign.

@@ -31,7 +31,7 @@ VQ_Knob_LAF_s500::LitLeds VQ_Knob_LAF_s500::getLitLeds (float sliderPos, float s
 
 VQ_Knob_LAF_s500::VQ_Knob_LAF_s500()
 {
-    pixelScale.keep ({ &decoratorImage, &whiteLedImage, &redLedImage });
+    pixelScale.keep ({ &whiteLedImage, &redLedImage });
 }
 
 void VQ_Knob_LAF_s500::setLafBounds (const int& knobSize, VQ_Knob& knob)
@@ -59,8 +59,6 @@ void VQ_Knob_LAF_s500::placeRulerMarks (VQ_Knob& knob)
                 .transformedBy (juce::AffineTransform::rotation (markAngle (start, end, i, labels.size()))
                                     .translated (knobCentre)));
 
-    drawRuler = ! labels.isEmpty();
-
     auto& diodes = knob.getRulerDiodes();
     decoratorRadius = 14.7f * scale + knobRadius;
     ledStep = diodes.size() > 1 ? 1.0f / (float) (diodes.size() - 1) : 0.0f;
@@ -81,18 +79,9 @@ int VQ_Knob_LAF_s500::ledRadius() const noexcept
     return (int) std::rint (4.4117646f * scale);
 }
 
-void VQ_Knob_LAF_s500::prepareKnobRuller (VQ_Knob& knob)
+void VQ_Knob_LAF_s500::prepareKnobRuller (juce::Graphics& g, VQ_Knob& knob)
 {
     auto& labels = knob.getRulerLabels();
-
-    if (labels.isEmpty())
-        return;
-
-    rulerImage = pixelScale.makeImage (size, size);
-
-    if (! rulerImage.isValid())
-        return;
-
     const auto radius = knob.getRulerRadius();
     juce::Path dot;
     dot.addEllipse (-scale / 2.0f, -radius - scale / 2.0f, scale, scale);
@@ -102,8 +91,6 @@ void VQ_Knob_LAF_s500::prepareKnobRuller (VQ_Knob& knob)
     const auto start = knob.getRotaryParameters().startAngleRadians;
     const auto end = knob.getRotaryParameters().endAngleRadians;
 
-    juce::Graphics g (rulerImage);
-    pixelScale.takeLogicalPixels (g);
     g.setColour (PLEMVO_Colours::panelFontColour);
     g.setFont (VQ_Layout::boldFont (6.25f * scale));
 
@@ -122,14 +109,12 @@ void VQ_Knob_LAF_s500::prepareKnobRuller (VQ_Knob& knob)
     }
 }
 
-void VQ_Knob_LAF_s500::prepareKnobRullerDecorator (VQ_Knob& knob)
+void VQ_Knob_LAF_s500::prepareKnobRullerDecorator (juce::Graphics& g, VQ_Knob& knob)
 {
     auto& diodes = knob.getRulerDiodes();
 
     if (diodes.isEmpty())
         return;
-
-    decoratorImage = pixelScale.makeImage (size, size);
 
     const auto ledPixels = pixelScale.pixels ((float) ledRadius());
     juce::Image unlit;
@@ -137,13 +122,11 @@ void VQ_Knob_LAF_s500::prepareKnobRullerDecorator (VQ_Knob& knob)
     VQ_GuiHelper::prepareOnDiodeImage (whiteLedImage, ledPixels, PLEMVO_Colours::litLedColour);
     VQ_GuiHelper::prepareOnDiodeImage (redLedImage, ledPixels, PLEMVO_Colours::redColour);
 
-    if (! decoratorImage.isValid() || ! unlit.isValid())
+    if (! unlit.isValid())
         return;
 
     const auto start = knob.getRotaryParameters().startAngleRadians;
     const auto end = knob.getRotaryParameters().endAngleRadians;
-    juce::Graphics g (decoratorImage);
-    pixelScale.takeLogicalPixels (g);
 
     for (int i = 0; i < diodes.size(); ++i)
         drawLed (g, unlit, start + (float) i * (end - start) * ledStep);
@@ -161,9 +144,6 @@ void VQ_Knob_LAF_s500::drawLed (juce::Graphics& g, const juce::Image& image, flo
 
 void VQ_Knob_LAF_s500::drawLedRing (juce::Graphics& g, float sliderPos, float start, float end, bool middleInRed)
 {
-    if (decoratorImage.isValid())
-        pixelScale.drawAt (g, decoratorImage, 0.0f, 0.0f);
-
     if (! (ledStep > 0.0f))
         return;
 

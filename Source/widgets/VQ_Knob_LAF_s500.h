@@ -27,16 +27,17 @@ public:
     void drawRullerDecorator (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
     void placeRulerMarks (VQ_Knob& knob) override;
-    void prepareKnobRuller (VQ_Knob& knob) override;
-    void prepareKnobRullerDecorator (VQ_Knob& knob) override;
+    void prepareKnobRuller (juce::Graphics& face, VQ_Knob& knob) override;
+    void prepareKnobRullerDecorator (juce::Graphics& face, VQ_Knob& knob) override;
 
     float getDecoratorRadius() const noexcept { return decoratorRadius; }
 
 protected:
-    /** Draws the unlit ring and the lit LEDs; the LED at the middle of the arc in red if asked. */
+    /** Draws the lit LEDs (the unlit ring is on the face); the LED at the middle of the arc in red if
+        asked. */
     void drawLedRing (juce::Graphics&, float sliderPos, float rotaryStartAngle, float rotaryEndAngle, bool middleInRed);
 
-    juce::Image decoratorImage, whiteLedImage, redLedImage;
+    juce::Image whiteLedImage, redLedImage;
     float ledStep = 10.0f;
     float decoratorRadius = 14.0f;
 

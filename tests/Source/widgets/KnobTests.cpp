@@ -167,7 +167,7 @@ TEST (KnobPaint, ADotRulerTextIsDrawnAsADotCentredOnItsMarkAndAnyOtherTextAsText
     auto& knob = panel.gainKnob;
     const auto& look = panel.lookOf (knob);
     vqtest::renderComponent (panel);
-    const auto& ruler = look.getRulerImage();
+    const auto& ruler = look.getFaceImage(); // the ruler lies beyond the shadow and short of the LEDs
     const auto rotary = knob.getRotaryParameters();
     ASSERT_TRUE (ruler.isValid());
 

@@ -252,19 +252,19 @@ TEST (WidgetPixelScale, ALightPaintedAtScaleTwoIsTheLightOfTwiceTheSizeAtScaleOn
     compare (smallDark, largeDark);
 }
 
-TEST (WidgetPixelScale, AKnobPaintedAtScaleTwoHoldsItsRulerAtTwiceItsPixels)
+TEST (WidgetPixelScale, AKnobPaintedAtScaleTwoHoldsItsFaceAtTwiceItsPixels)
 {
     Laid laid (widgetCases[0]);
     auto& knob = static_cast<VQ_Knob&> (*laid.widget);
     auto& look = *knob.getKnobLookAndFeel();
     vqtest::renderComponent (knob, 1.0f);
-    const auto atOne = look.getRulerImage().getBounds();
+    const auto atOne = look.getFaceImage().getBounds();
 
     vqtest::renderComponent (knob, 2.0f);
-    EXPECT_EQ (look.getRulerImage().getBounds(), atOne * 2);
+    EXPECT_EQ (look.getFaceImage().getBounds(), atOne * 2);
 
     vqtest::renderComponent (knob, 1.0f);
-    EXPECT_EQ (look.getRulerImage().getBounds(), atOne);
+    EXPECT_EQ (look.getFaceImage().getBounds(), atOne);
 }
 
 TEST (WidgetPixelScale, AWidgetRenderedAgainShowsThePixelsItShowedBeforeAtThatScale)
