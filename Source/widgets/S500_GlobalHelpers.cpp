@@ -326,6 +326,23 @@ void VQ_GuiHelper::prepareConicalGradWithChamfer (juce::Image& image, const floa
             const float none = 0.0f;
             fillConicalGradient (&lg, gradient, layerDiameter, diameter, none, none, ring, grain.part (index));
         }
+        // The layer turns about the middle, so only its disc or ring (with two pixels for the
+        // smoothing) is drawn: what lies outside it is clear.
+        juce::Graphics::ScopedSaveState state (g);
+        const auto radius = juce::jlimit (0.0f, (float) maxImageSide, finiteOr (layerDiameter / 2.0f, 0.0f));
+        const auto outer = radius + 2.0f;
+        juce::Path shown;
+        shown.addEllipse (half - outer, half - outer, 2.0f * outer, 2.0f * outer);
+
+        if (ring > 0.0f && ring < radius)
+        {
+            const auto inner = juce::jmax (0.0f, radius - ring - 2.0f);
+            shown.addEllipse (half - inner, half - inner, 2.0f * inner, 2.0f * inner);
+            shown.setUsingNonZeroWinding (false);
+        }
+
+        g.reduceClipRegion (shown);
+
         if (layerImage.isValid() && ! g.isClipEmpty())
             g.drawImageTransformed (layerImage, transform);
     };
