@@ -41,11 +41,20 @@ void PLEMVO_Panel::stretchPicture()
     if (! image.isValid() || pixels.isEmpty())
         return;
 
+    // Every panel shows the same picture, so one stretched copy of it per pixel size serves them all.
+    const auto hashCode = (juce::int64) (juce::pointer_sized_int) image.getPixelData() ^
+                          ((juce::int64) pixels.getWidth() << 40) ^ ((juce::int64) pixels.getHeight() << 20);
+    stretched = juce::ImageCache::getFromHashCode (hashCode);
+
+    if (stretched.isValid())
+        return;
+
     // The picture is opaque: kept without an alpha channel, it is copied onto the pixels, not blended.
     const auto fits = image.getBounds() == pixels;
     stretched =
         (fits ? image : image.rescaled (pixels.getWidth(), pixels.getHeight(), juce::Graphics::highResamplingQuality))
             .convertedToFormat (juce::Image::RGB);
+    juce::ImageCache::addImageToCache (stretched, hashCode);
 }
 
 void PresetFakeKnob::mouseDoubleClick (const juce::MouseEvent&)

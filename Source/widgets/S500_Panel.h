@@ -5,7 +5,8 @@
 
 /** The front-panel picture of one channel, stretched over the whole component. The stretched
     picture is made when the panel is laid out, at the pixel scale of its display (VQ_PixelScale), and
-    kept for the two most recent scales, so that painting is a plain copy.
+    kept for the two most recent scales, so that painting is a plain copy; panels of one pixel size
+    share it through the image cache.
 */
 class PLEMVO_Panel : public juce::Component
 {
@@ -22,6 +23,7 @@ public:
     void parentHierarchyChanged() override;
 
     const juce::Image& getImage() const noexcept { return image; }
+    const juce::Image& getStretchedImage() const noexcept { return stretched; }
 
 private:
     /** Makes the stretched picture for the panel's size at the current pixel scale. */
