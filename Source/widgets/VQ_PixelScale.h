@@ -32,8 +32,8 @@ public:
         rendered when it reaches a display or first paints. */
     bool relayout (const juce::Component& widget);
 
-    /** For a widget that reached a display (or left one): takes the scale the display will paint it
-        at, as adopt() takes a context's; false when the widget is on no display. */
+    /** For a widget whose window may have changed (it reached a display, or another one): takes the
+        scale its display will paint it at, as adopt() takes a context's; false when it is on none. */
     bool adoptDisplayOf (const juce::Component& widget);
 
     /** Takes the context's scale. At a scale other than the one before, the named images are kept for
