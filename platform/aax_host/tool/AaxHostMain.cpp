@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -406,10 +407,9 @@ int main (int argc, char** argv)
         {
             // Digits alone: strtol would also take leading spaces and a sign.
             const std::string value (i + 1 < argc ? argv[i + 1] : "");
-            const auto digitsOnly =
-                ! value.empty() && value.size() <= 5 &&
-                std::all_of (value.begin(), value.end(), [] (char c) { return c >= '0' && c <= '9'; });
-            const auto ms = digitsOnly ? std::stoi (value) : -1;
+            const auto digitsOnly = ! value.empty() && std::all_of (value.begin(), value.end(),
+                                                                    [] (char c) { return c >= '0' && c <= '9'; });
+            const auto ms = digitsOnly ? std::strtol (value.c_str(), nullptr, 10) : -1;
 
             if (ms < 0 || ms > 10000)
             {

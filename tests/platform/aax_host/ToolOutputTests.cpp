@@ -105,8 +105,9 @@ TEST (AaxHostTool, AHostEchoingLateOnItsOwnThreadSendsNothingOfTheUnitsTurnBackT
 
 TEST (AaxHostTool, AnEchoDelayThatIsNoNumberOfMillisecondsIsRefusedWithExitStatusTwo)
 {
-    for (const auto* options : { "--echo-delay", "--echo-delay -1", "--echo-delay 4x", "--echo-delay 10001",
-                                 "--echo-delay ''", "--echo-delay ' 5'", "--echo-delay +5", "--echo-delay 010001" })
+    for (const auto* options :
+         { "--echo-delay", "--echo-delay -1", "--echo-delay 4x", "--echo-delay 10001", "--echo-delay ''",
+           "--echo-delay ' 5'", "--echo-delay +5", "--echo-delay 010001", "--echo-delay 99999999999999999999" })
     {
         std::vector<std::string> lines;
         const auto status = runToolWith (std::string (VQ_AAX_BUNDLE) + " " + options, lines);
