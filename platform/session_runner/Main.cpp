@@ -270,7 +270,8 @@ int main (int argc, char** argv)
     juce::MemoryBlock bytes;
 
     // A pipe would hold the runner for ever, and a device such as /dev/zero would fill its memory.
-    if (const auto read = RegularFileReader::read (scriptFile, ScriptReader::maxBytes, bytes); read.failed())
+    if (const auto read = RegularFileReader::read (scriptFile.getFullPathName(), ScriptReader::maxBytes, bytes);
+        read.failed())
     {
         std::cerr << "plemvo_session: cannot read the script " << scriptFile.getFullPathName() << ": "
                   << read.getErrorMessage() << std::endl;
