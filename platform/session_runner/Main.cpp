@@ -1,3 +1,4 @@
+#include "RegularFileReader.h"
 #include "ScriptReader.h"
 #include "SessionLog.h"
 #include "SessionRunner.h"
@@ -242,7 +243,8 @@ int main (int argc, char** argv)
     {
         if (args[i] == "--files")
         {
-            if (i + 1 == args.size())
+            // An empty name would be taken as the working folder, which the user did not name.
+            if (i + 1 == args.size() || args[i + 1].isEmpty())
                 return wrongCommandLine ("--files needs a folder");
 
             filesDirectory = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
@@ -265,25 +267,14 @@ int main (int argc, char** argv)
     }
 
     const auto scriptFile = juce::File::getCurrentWorkingDirectory().getChildFile (scripts[0]);
-
-    if (scriptFile.isDirectory())
-    {
-        std::cerr << "plemvo_session: " << scriptFile.getFullPathName() << " is a folder, not a script file"
-                  << std::endl;
-        return 2;
-    }
-
-    if (! scriptFile.existsAsFile())
-    {
-        std::cerr << "plemvo_session: no script file " << scriptFile.getFullPathName() << std::endl;
-        return 2;
-    }
-
     juce::MemoryBlock bytes;
 
-    if (! scriptFile.loadFileAsData (bytes))
+    // A pipe would hold the runner for ever, and a device such as /dev/zero would fill its memory.
+    if (const auto read = RegularFileReader::read (scriptFile.getFullPathName(), ScriptReader::maxBytes, bytes);
+        read.failed())
     {
-        std::cerr << "plemvo_session: cannot read " << scriptFile.getFullPathName() << std::endl;
+        std::cerr << "plemvo_session: cannot read the script " << scriptFile.getFullPathName() << ": "
+                  << read.getErrorMessage() << std::endl;
         return 2;
     }
 

@@ -270,7 +270,16 @@ juce::String SessionRunner::performOnInstance (const ScriptAction& action, Hoste
 
             write (Kind::info, who,
                    "host restores the state: " + juce::String ((int) state.getSize()) + " bytes from " + args[1]);
+
+            // The plug-in tells a host nothing of data it refuses; what the host sees is its state after.
+            juce::MemoryBlock before, after;
+            instance.getStateInformation (before);
             instance.setStateInformation (state.getData(), (int) state.getSize());
+            instance.getStateInformation (after);
+
+            if (after == before)
+                write (Kind::info, who, "the state is as it was: nothing in " + args[1] + " changed it");
+
             return {};
         }
 

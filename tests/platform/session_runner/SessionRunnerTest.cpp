@@ -76,7 +76,23 @@ TEST_F (SessionRunnerTest, ARestoreReadsOnlyARegularFileOfAStatesSizeAndWaitsOnN
     // A state just at the limit is read, and ignored by the plug-in as the noise it is.
     std::filesystem::resize_file (path ("huge").toStdString(), StateReader::maxBytes);
     EXPECT_TRUE (play ("create A\nrestore-state A huge\n"));
-    EXPECT_EQ (count (Kind::info, "A", "host restores the state: " + largest + " bytes from huge"), 1);
+    EXPECT_TRUE (followEachOther ({ "host restores the state: " + largest + " bytes from huge",
+                                    "the state is as it was: nothing in huge changed it" }));
+}
+
+// The plug-in tells a host nothing of data it refuses; the log says what the host sees, that nothing changed,
+// and only then.
+TEST_F (SessionRunnerTest, ARestoredStateThatChangesNothingIsLoggedAsChangingNothing)
+{
+    ASSERT_TRUE (folder.getChildFile ("junk.state").replaceWithText ("no state at all"));
+    ASSERT_TRUE (play ("create A\nautomate A \"HPF 1/STEREO\" 1\nsave-state A hpf.state\nsave-state A same.state\n"
+                       "automate A \"HPF 1/STEREO\" 0\nrestore-state A junk.state\nrestore-state A hpf.state\n"
+                       "restore-state A same.state\n"));
+
+    EXPECT_TRUE (followEachOther ({ "host restores the state: 15 bytes from junk.state",
+                                    "the state is as it was: nothing in junk.state changed it" }));
+    EXPECT_EQ (count (Kind::info, "A", "nothing in hpf.state changed it"), 0) << "HPF went back to 1";
+    EXPECT_EQ (count (Kind::info, "A", "nothing in same.state changed it"), 1) << "HPF was 1 already";
 }
 
 TEST_F (SessionRunnerTest, AStateOrSnapshotThatCannotBeWrittenIsAnErrorAndKeepsTheFileThatWasThere)
@@ -264,7 +280,7 @@ TEST_F (SessionRunnerTest, TheMainMenuIsAnErrorWithoutADisplay)
 {
     EXPECT_FALSE (play ("create A\nopen-editor A\nmenu A \"Save preset\" sound.vqrp\n"));
     EXPECT_EQ (texts (Kind::error),
-               juce::StringArray ({ "line 3: the main menu pops up only on a display, and this session has none" }));
+               juce::StringArray ({ "line 3: the main menu pops up only on a display, and DISPLAY is not set" }));
 }
 
 TEST_F (SessionRunnerTest, APresetSavedThroughTheRunnerLoadsBackAndIsLoggedOnlyOnceApplied)
