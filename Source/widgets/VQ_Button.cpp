@@ -69,16 +69,19 @@ void WindowButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDo
 
 void WindowButton::drawLook (juce::Graphics& g, bool on, Look look) const
 {
+    // Per look: plain, under the pointer, held.
+    constexpr juce::uint8 foldAlphas[numLooks] { 0x40, 0x60, 0x80 }, cornerAlphas[numLooks] { 0x66, 0x33, 0 };
+    const juce::Colour crossColours[numLooks] { juce::Colours::grey, juce::Colours::darkgrey,
+                                                juce::Colour (0xFF9F9FA0) };
+
     if (! on)
     {
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) (look == down          ? 0x80
-                                                                    : look == highlighted ? 0x60
-                                                                                          : 0x40)));
+        g.setColour (juce::Colours::black.withAlpha (foldAlphas[look]));
         g.fillPath (foldPath);
 
-        if (look != down)
+        if (cornerAlphas[look] > 0)
         {
-            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (look == highlighted ? 0x33 : 0x66)));
+            g.setColour (juce::Colours::white.withAlpha (cornerAlphas[look]));
             g.fillPath (cornerPath);
         }
 
@@ -89,9 +92,7 @@ void WindowButton::drawLook (juce::Graphics& g, bool on, Look look) const
     const auto d = (width - 21.0f * s) * 0.5f;
     const auto a = d + 6.0f * s, b = width - a;
 
-    g.setColour (look == down          ? juce::Colour (0xFF9F9FA0)
-                 : look == highlighted ? juce::Colours::darkgrey
-                                       : juce::Colours::grey);
+    g.setColour (crossColours[look]);
     g.drawEllipse (d, d, 21.0f * s, 21.0f * s, 4.0f * s);
     g.drawLine (a, a, b, b, 4.0f * s);
     g.drawLine (b, a, a, b, 4.0f * s);
