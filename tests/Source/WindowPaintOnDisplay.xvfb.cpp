@@ -66,7 +66,7 @@ const DoubleWindowSource doubleWindowSources[] {
       {
           juce::TemporaryFile file (PresetFile::extension);
           ASSERT_TRUE (file.getFile().replaceWithData (state.getData(), state.getSize()));
-          ASSERT_TRUE (PresetFile::load (instance, file.getFile()).wasOk());
+          ASSERT_TRUE (PresetFile::load (instance, file.getFile().getFullPathName()).wasOk());
       } },
     { "a restored session state", [] (PlemvoPluginInstance& instance, const juce::MemoryBlock& state)
       { instance.setStateInformation (state.getData(), (int) state.getSize()); } },

@@ -186,6 +186,26 @@ TEST_F (RunnerProgram, AScriptThatIsNoRegularFileOfAtMostAMegabyteIsRefusedWithI
     EXPECT_TRUE (exitedWith (atTheLimit.finish(), 0)) << "a script of 1048576 bytes is played: " << atTheLimit.rest;
 }
 
+// lnk -> real/sub: the files folder lnk is real/sub, so ../y in it is real/y, and lnk/.. is real; a text
+// would make ./y and the test's folder of them.
+TEST_F (RunnerProgram, TheFilesFolderIsFollowedAsTheSystemFollowsItNotShortenedAsText)
+{
+    ASSERT_TRUE (folder.getChildFile ("real/sub").createDirectory());
+    ASSERT_EQ (symlink ("real/sub", folder.getChildFile ("lnk").getFullPathName().toRawUTF8()), 0);
+    const auto script = writeScript ("create A\nsave-state A ../y\n");
+
+    for (const auto* files : { "lnk", "lnk/../sub" })
+    {
+        RunnerProcess runner ("--files \"" + folder.getFullPathName().toStdString() + "/" + files + "\" " +
+                              quoted (script));
+        EXPECT_TRUE (exitedWith (runner.finish(), 0)) << files << runner.rest;
+        EXPECT_TRUE (folder.getChildFile ("real/y").existsAsFile()) << files;
+        EXPECT_TRUE (folder.getChildFile ("real/y").deleteFile());
+    }
+
+    EXPECT_FALSE (folder.getChildFile ("y").exists());
+}
+
 // A runner killed outright cannot pass the stop on: its session ends with it, and the next run removes
 // the temporary folder it left.
 TEST_F (RunnerProgram, AKilledRunnersSessionEndsWithItAndTheNextRunRemovesItsFolder)

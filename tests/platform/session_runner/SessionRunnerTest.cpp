@@ -191,6 +191,76 @@ TEST_F (SessionRunnerTest, AStateSavedThroughALinkInALinkedFolderGoesToTheFileTh
     EXPECT_EQ (folder.getChildFile ("target.state").loadFileAsString(), "unrelated");
 }
 
+// lnk -> real/sub: the system reads lnk/../x as real/x, and so does every line of a script, where a text
+// would be shortened to x beside the link.
+TEST_F (SessionRunnerTest, EveryPathOfAScriptIsFollowedAsTheSystemFollowsItNotShortenedAsText)
+{
+    const auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+    ASSERT_TRUE (folder.getChildFile ("real/sub").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("x").replaceWithText ("unrelated"));
+    ASSERT_TRUE (folder.getChildFile ("p.vqrp").replaceWithText ("unrelated"));
+    ASSERT_EQ (symlink ("real/sub", path ("lnk").toRawUTF8()), 0);
+
+    ASSERT_TRUE (play ("create A\nautomate A \"HPF 1/STEREO\" 1\nsave-state A lnk/../x\nsave-preset A " + path ("lnk") +
+                       "/../p\nautomate A \"HPF 1/STEREO\" 0\nrestore-state A lnk/../x\nprint A\n"
+                       "automate A \"HPF 1/STEREO\" 0\nload-preset A lnk/../p.vqrp\nprint A\n"))
+        << texts (Kind::error).joinIntoString ("\n");
+
+    const auto saved = folder.getChildFile ("real/x").getSize();
+    EXPECT_GT (saved, 9);
+    EXPECT_TRUE (folder.getChildFile ("real/p.vqrp").existsAsFile());
+    EXPECT_EQ (count (Kind::info, "A", "host restores the state: " + juce::String (saved) + " bytes from lnk/../x"), 1);
+    EXPECT_EQ (count (Kind::info, "A", "preset loaded from lnk/../p.vqrp"), 1);
+    EXPECT_EQ (count (Kind::info, "A", "HPF 1/STEREO            1.000  240 Hz"), 2);
+    EXPECT_EQ (folder.getChildFile ("x").loadFileAsString(), "unrelated");
+    EXPECT_EQ (folder.getChildFile ("p.vqrp").loadFileAsString(), "unrelated");
+}
+
+// The system takes "FILE/" as a folder: no line replaces or reads the file before the slash.
+TEST_F (SessionRunnerTest, APathEndingInASlashIsNeverTakenForTheFileBeforeTheSlash)
+{
+    const auto plain = folder.getChildFile ("plain.vqrp").getFullPathName();
+    ASSERT_TRUE (juce::File (plain).replaceWithText ("keep"));
+    const auto notAFolder = plain + " is a file, not a folder";
+
+    const std::pair<const char*, juce::String> cases[] = {
+        { "save-state A plain.vqrp/", "cannot write " + plain + "/: " + notAFolder },
+        { "save-preset A plain.vqrp/", "plain.vqrp/ was not saved: " + notAFolder },
+        { "restore-state A plain.vqrp/", "cannot read " + plain + "/: " + notAFolder },
+        { "load-preset A plain.vqrp/", "plain.vqrp/ was not loaded: " + notAFolder },
+    };
+
+    const auto before = vqtest::describeFolder (folder);
+
+    for (const auto& [line, reason] : cases)
+    {
+        EXPECT_FALSE (play ("create A\n" + juce::String (line) + "\n")) << line;
+        EXPECT_EQ (texts (Kind::error).joinIntoString ("\n"), "line 2: " + reason) << line;
+    }
+
+    EXPECT_EQ (vqtest::describeFolder (folder), before);
+}
+
+// A link is bytes: one whose text is no UTF-8 leads to the file those bytes name, as the system reads it.
+TEST_F (SessionRunnerTest, AStateOrPresetSavedThroughALinkWhoseTextIsNotUtf8GoesToTheFileItsBytesName)
+{
+    const auto path = [this] (const std::string& name) { return folder.getFullPathName().toStdString() + "/" + name; };
+    ASSERT_EQ (symlink ("caf\xe9", path ("state-link").c_str()), 0);
+    ASSERT_EQ (symlink ("cut\xc3.vqrp", path ("preset-link.vqrp").c_str()), 0);
+
+    ASSERT_TRUE (play ("create A\nsave-state A state-link\nsave-preset A preset-link\n"))
+        << texts (Kind::error).joinIntoString ("\n");
+
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (path ("caf\xe9").c_str(), &info), 0);
+    EXPECT_TRUE (S_ISREG (info.st_mode));
+    ASSERT_EQ (::stat (path ("cut\xc3.vqrp").c_str(), &info), 0);
+    EXPECT_TRUE (S_ISREG (info.st_mode));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 4);
+}
+
 TEST_F (SessionRunnerTest, TwoInstancesContendForOneUnitAndTheSecondTakesItWhenTheFirstGoes)
 {
     ASSERT_TRUE (play ("unit 17\ncreate A\nwait 1100\ncreate B\nwait 2100\ndestroy A\nwait 1600\n"));
