@@ -9,21 +9,27 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 
 configure = cmake -S . -B $(1) -G Ninja $(2) $(CMAKE_FLAGS) >/dev/null
 
-.PHONY: deps build run test stress shots format bench tsan asan fuzz clean
+.PHONY: deps configured build build-run run test stress shots format bench tsan asan fuzz clean
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configured: deps
 	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Debug)
+
+build: configured
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# Only what scripts/run-demo.sh runs (the CMake target names it), so that a first `make run` does not wait
+# for the tests and the benchmarks.
+build-run: configured
+	@cmake --build $(BUILD) -j $(JOBS) --target vq_run_demo
 
 # The demo session and the AAX module, each run from an empty RUN_FILES (scripts/run-demo.sh says which
 # folders it empties). The folder reaches the script through the environment, so that a name with spaces
-# or quotes arrives as it was written.
-RUN_FILES ?= $(BUILD)/run
-run: export RUN_FILES_NAMED = $(RUN_FILES)
-run: build
+# or quotes arrives as it was written, and unexpanded, so that a '$' in it stays a '$'.
+run: export RUN_FILES_NAMED = $(if $(filter undefined,$(origin RUN_FILES)),$(BUILD)/run,$(value RUN_FILES))
+run: build-run
 	@scripts/run-demo.sh "$(BUILD)" "$$RUN_FILES_NAMED"
 
 test: build

@@ -1,9 +1,9 @@
 #include "FileReplacer.h"
 
+#include "FollowedPath.h"
 #include "RegularFileReader.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,83 +11,58 @@
 
 namespace
 {
-/** Why the folder cannot take a new file, or nothing when it can as far as can be told beforehand. */
-juce::String findFolderProblem (const juce::File& folder)
+/** The attributes (STATX_ATTR_*) the system reports of a name in a folder, or of the folder itself. */
+juce::uint64 readAttributes (int folder, const char* name, int flags)
 {
-    if (! folder.exists())
-        return "the folder " + folder.getFullPathName() + " does not exist";
+    struct statx info
+    {
+    };
 
-    if (! folder.isDirectory())
-        return folder.getFullPathName() + " is a file, not a folder";
+    return ::statx (folder, name, flags, 0, &info) == 0 ? info.stx_attributes & info.stx_attributes_mask : 0;
+}
+
+/** Why the name may not be replaced whoever asks, root too: it or its folder is immutable, or append-only
+    (chattr +i, +a). Seen before anything is written: an append-only folder would not even let the new
+    file be removed again. */
+juce::String findAttributeProblem (const FollowedPath& destination)
+{
+    if (destination.getExisting() != nullptr)
+    {
+        const auto own = readAttributes (destination.getFolder(), destination.getName().c_str(), AT_SYMLINK_NOFOLLOW);
+
+        if ((own & STATX_ATTR_IMMUTABLE) != 0)
+            return "it is immutable: the system lets nobody replace it (chattr +i)";
+
+        if ((own & STATX_ATTR_APPEND) != 0)
+            return "it is append-only: the system lets it only grow, never be replaced (chattr +a)";
+    }
+
+    const auto folders = readAttributes (destination.getFolder(), "", AT_EMPTY_PATH);
+    const auto folder = "the folder " + destination.getShownFolder();
+
+    if ((folders & STATX_ATTR_IMMUTABLE) != 0)
+        return folder + " is immutable: the system lets nobody add or replace a file in it (chattr +i)";
+
+    if ((folders & STATX_ATTR_APPEND) != 0)
+        return folder + " is append-only: the system lets files only be added to it, never replaced (chattr +a)";
 
     return {};
 }
 
-/** Where a save of a path goes: the name in the real folder (no link on the way) that the system
-    opens for the path, or why there is none. */
-struct Destination
+/** Why the system refused a new file in the folder, or its move into the name's place. */
+juce::String describeRefusal (int error, const FollowedPath& destination)
 {
-    juce::String folder, name, problem;
-};
-
-/** The folder of a path, as written, taken apart from the path's last name. */
-juce::String folderOf (const juce::String& path)
-{
-    const auto folder = path.upToLastOccurrenceOf ("/", false, false);
-    return folder.isEmpty() ? "/" : folder;
-}
-
-/** A path in a real folder, as the system reads it from there (no shortening of "..", which is the
-    system's to resolve). */
-juce::String inFolder (const juce::String& realFolder, const juce::String& path)
-{
-    return (realFolder == "/" ? "" : realFolder) + "/" + path;
-}
-
-/** Follows the links of a path as the system does: a link's text names a file from the real folder the
-    link lies in, however that folder was reached (through a linked folder, "../" goes up from the folder
-    the link really is in, not from the path as written). */
-Destination findDestination (juce::String path)
-{
-    // As many links as the system itself follows before it calls the path a loop.
-    for (int hop = 0; hop <= 40; ++hop)
+    struct stat folder
     {
-        const auto written = folderOf (path);
-        char real[PATH_MAX];
+    };
 
-        if (::realpath (written.toRawUTF8(), real) == nullptr)
-        {
-            const auto error = errno;
-            const juce::File folder (written);
-            const auto problem = error == ENOENT || error == ENOTDIR ? findFolderProblem (folder) : juce::String();
-            return { {}, {}, problem.isNotEmpty() ? problem : FileReplacer::describeWriteError (error, folder) };
-        }
+    // In a sticky folder (as /tmp) a file may be replaced by its owner and the folder's only.
+    if (error == EPERM && destination.getExisting() != nullptr && ::fstat (destination.getFolder(), &folder) == 0 &&
+        (folder.st_mode & S_ISVTX) != 0)
+        return "the folder " + destination.getShownFolder() +
+               " is sticky: the system lets only the file's owner or the folder's replace it";
 
-        const auto folder = juce::String::fromUTF8 (real);
-
-        if (const auto problem = findFolderProblem (juce::File (folder)); problem.isNotEmpty())
-            return { {}, {}, problem };
-
-        const auto name = path.fromLastOccurrenceOf ("/", false, false);
-
-        if (name.isEmpty() || name == "." || name == "..")
-            return { folder, name, RegularFileReader::checkKind (S_IFDIR).getErrorMessage() };
-
-        char linked[PATH_MAX];
-        const auto length = ::readlink (inFolder (folder, name).toRawUTF8(), linked, sizeof (linked));
-
-        // Not a link (or nothing yet): this is the file a save replaces or creates.
-        if (length < 0)
-            return { folder, name, {} };
-
-        if ((size_t) length == sizeof (linked))
-            return { {}, {}, FileReplacer::describeWriteError (ENAMETOOLONG, juce::File (folder)) };
-
-        const auto text = juce::String::fromUTF8 (linked, (int) length);
-        path = text.startsWithChar ('/') ? text : inFolder (folder, text);
-    }
-
-    return { {}, {}, FileReplacer::describeWriteError (ELOOP, {}) };
+    return FileReplacer::describeWriteError (error, destination.getShownFolder());
 }
 
 bool writeWhole (int fd, const char* data, size_t size)
@@ -126,7 +101,7 @@ void takeOwnerAndPermissions (int fd, const struct stat& old)
 }
 } // namespace
 
-juce::String FileReplacer::describeWriteError (int error, const juce::File& folder)
+juce::String FileReplacer::describeWriteError (int error, const juce::String& folder)
 {
     switch (error)
     {
@@ -134,46 +109,36 @@ juce::String FileReplacer::describeWriteError (int error, const juce::File& fold
         case EDQUOT: return "the disk is full";
         case EFBIG: return "the file would be larger than the system lets this process write";
         case EROFS:
-        case EACCES:
-        case EPERM: return "the folder " + folder.getFullPathName() + " is read-only";
-        case ENAMETOOLONG: return "the name is too long for the system";
-        case ELOOP: return "the link leads nowhere: it loops";
-        default: return "cannot write in " + folder.getFullPathName() + ": " + juce::String (std::strerror (error));
+        case EACCES: return "the folder " + folder + " is read-only";
+        default: return "cannot write in " + folder + ": " + juce::String (std::strerror (error));
     }
 }
 
-juce::String FileReplacer::temporaryName (const juce::String& targetName, const juce::String& suffix, int maxBytes)
+std::string FileReplacer::temporaryName (const std::string& targetName, const std::string& suffix, size_t maxBytes)
 {
-    auto name = targetName;
-    const auto room = (size_t) juce::jmax (0, maxBytes - 1 - (int) suffix.getNumBytesAsUTF8());
+    auto length = std::min (targetName.size(), maxBytes - std::min (maxBytes, suffix.size() + 1));
 
-    while (name.getNumBytesAsUTF8() > room)
-        name = name.dropLastCharacters (1);
+    // A cut before a continuation byte would leave a character in pieces.
+    while (length > 0 && length < targetName.size() && (targetName[length] & 0xc0) == 0x80)
+        --length;
 
-    return "." + name + suffix;
+    return "." + targetName.substr (0, length) + suffix;
 }
 
-juce::Result FileReplacer::replace (const juce::File& target, const WriteContent& writeContent)
+juce::Result FileReplacer::replace (const juce::String& path, const WriteContent& writeContent)
 {
     const auto fail = [] (const juce::String& reason) { return juce::Result::fail (reason); };
-    const auto destination = findDestination (target.getFullPathName());
+    const FollowedPath destination (path.toStdString());
 
-    if (destination.problem.isNotEmpty())
-        return fail (destination.problem);
+    if (destination.getProblem().isNotEmpty())
+        return fail (destination.getProblem());
 
-    const juce::File folder (destination.folder);
-    const auto path = inFolder (destination.folder, destination.name);
+    if (const auto* old = destination.getExisting())
+        if (const auto kind = RegularFileReader::checkKind (old->st_mode); kind.failed())
+            return kind;
 
-    struct stat old
-    {
-    };
-    const auto exists = ::lstat (path.toRawUTF8(), &old) == 0;
-
-    if (! exists && errno != ENOENT)
-        return fail (describeWriteError (errno, folder));
-
-    if (const auto kind = exists ? RegularFileReader::checkKind (old.st_mode) : juce::Result::ok(); kind.failed())
-        return kind;
+    if (const auto problem = findAttributeProblem (destination); problem.isNotEmpty())
+        return fail (problem);
 
     // The content is made whole first: a writer that fails half-way leaves nothing on the disk.
     juce::MemoryOutputStream content;
@@ -181,26 +146,28 @@ juce::Result FileReplacer::replace (const juce::File& target, const WriteContent
     if (! writeContent (content))
         return fail ("the data could not be written");
 
-    const auto maxName = (int) juce::jmax (14L, pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX));
-    juce::String temporary;
+    const auto folder = destination.getFolder();
+    const auto& name = destination.getName();
+    const auto maxName = (size_t) juce::jmax (14L, ::fpathconf (folder, _PC_NAME_MAX));
+    std::string temporary;
     int fd = -1;
 
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt)
     {
         const auto suffix =
             "_temp" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()).paddedLeft ('0', 8);
-        temporary = inFolder (destination.folder, temporaryName (destination.name, suffix, maxName));
-        fd = ::open (temporary.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = temporaryName (name, suffix.toStdString(), maxName);
+        fd = ::openat (folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 
         if (fd < 0 && errno != EEXIST)
-            return fail (describeWriteError (errno, folder));
+            return fail (describeRefusal (errno, destination));
     }
 
     if (fd < 0)
-        return fail (describeWriteError (EEXIST, folder));
+        return fail (describeRefusal (EEXIST, destination));
 
-    if (exists)
-        takeOwnerAndPermissions (fd, old);
+    if (const auto* old = destination.getExisting())
+        takeOwnerAndPermissions (fd, *old);
 
     auto written =
         writeWhole (fd, static_cast<const char*> (content.getData()), content.getDataSize()) && ::fsync (fd) == 0;
@@ -209,12 +176,12 @@ juce::Result FileReplacer::replace (const juce::File& target, const WriteContent
     if (::close (fd) != 0 && written)
         written = false, error = errno;
 
-    if (written && ::rename (temporary.toRawUTF8(), path.toRawUTF8()) == 0)
+    if (written && ::renameat (folder, temporary.c_str(), folder, name.c_str()) == 0)
         return juce::Result::ok();
 
     if (written)
         error = errno;
 
-    ::unlink (temporary.toRawUTF8());
-    return fail (describeWriteError (error, folder));
+    ::unlinkat (folder, temporary.c_str(), 0);
+    return fail (describeRefusal (error, destination));
 }

@@ -30,7 +30,7 @@ PlemvoAudioProcessorEditor::PlemvoAudioProcessorEditor (PlemvoPluginInstance& in
 
     if (getWidth() < 1 || getHeight() == 0)
     {
-        setBounds (getX(), getY(), windowWidth (isDoubleWindow()), windowHeight);
+        setWidthLayingOutPanels (windowWidth (isDoubleWindow()));
         updatePanelsGrayOut();
     }
 
@@ -59,6 +59,16 @@ void PlemvoAudioProcessorEditor::resized()
 {
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
+
+    // The window's size is the editor's own. A change of the display's scale leaves the window its
+    // pixels, which its peer then reports as another logical size: the editor takes its own back, and
+    // the panels keep their places.
+    if (getWidth() != ownWidth || getHeight() != windowHeight)
+    {
+        skipPanelsLayout = true;
+        setSize (ownWidth, windowHeight);
+        return;
+    }
 
     menuBar.setBounds (0, 0, getWidth(), menuBarHeight);
 
@@ -236,17 +246,21 @@ int PlemvoAudioProcessorEditor::selectedChannel() const
 // really changes (a same-size setBounds calls no resized and would leave it for the next resize).
 void PlemvoAudioProcessorEditor::setWidthKeepingPanels (int width)
 {
+    ownWidth = width;
+
     if (width == getWidth() && getHeight() == windowHeight)
         return;
 
     skipPanelsLayout = true;
-    setBounds (getX(), getY(), width, windowHeight);
+    setSize (width, windowHeight);
 }
 
 void PlemvoAudioProcessorEditor::setWidthLayingOutPanels (int width)
 {
+    ownWidth = width;
+
     if (width != getWidth() || getHeight() != windowHeight)
-        setBounds (getX(), getY(), width, windowHeight);
+        setSize (width, windowHeight);
     else
         resized();
 }

@@ -88,6 +88,7 @@ private:
     PLEMVO_MainView channel1View;
     PLEMVO_MainView channel2View;
     bool skipPanelsLayout = false;
+    int ownWidth = 0; // the width the editor last gave itself; no one else sizes it
     juce::VqVBlankComponentAnimator animator;
     bool windowChangeByUser = false;
 

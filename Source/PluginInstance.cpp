@@ -2,6 +2,7 @@
 
 #include "PluginEditor.h"
 
+#include "FollowedPath.h"
 #include "Ids.h"
 #include "MidiBridge.h"
 #include "ParamTools.h"
@@ -310,13 +311,14 @@ void PlemvoPluginInstance::commandFallback (std::unique_ptr<juce::VqCommand> com
         launchChooser (saveTitle, juce::String ("*") + PresetFile::extension,
                        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                            juce::FileBrowserComponent::warnAboutOverwriting,
-                       [this] (const juce::File& file) { savePreset (file); });
+                       [this] (const juce::File& file) { savePreset (file.getFullPathName()); });
     }
     else if (command->id == Ids::vqPlemvo::loadPreset)
     {
         launchChooser (loadTitle, juce::String ("*") + PresetFile::extension + "; *" + PresetFile::bankExtension,
                        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                       [this] (const juce::File& file) { tellIfFailed (loadTitle, PresetFile::load (*this, file)); });
+                       [this] (const juce::File& file)
+                       { tellIfFailed (loadTitle, PresetFile::load (*this, file.getFullPathName())); });
     }
     else if (command->id == Ids::vqPlemvo::showDeviceSelector)
     {
@@ -324,7 +326,7 @@ void PlemvoPluginInstance::commandFallback (std::unique_ptr<juce::VqCommand> com
     }
 }
 
-void PlemvoPluginInstance::savePreset (const juce::File& chosen)
+void PlemvoPluginInstance::savePreset (const juce::String& chosen)
 {
     if (! PresetFile::replacesAnotherFile (chosen))
     {
@@ -337,7 +339,7 @@ void PlemvoPluginInstance::savePreset (const juce::File& chosen)
     const auto options = juce::MessageBoxOptions()
                              .withIconType (juce::MessageBoxIconType::QuestionIcon)
                              .withTitle (saveTitle)
-                             .withMessage (target.getFileName() + " already exists. Replace it?")
+                             .withMessage (FollowedPath::getLastName (target) + " already exists. Replace it?")
                              .withButton ("Replace")
                              .withButton ("Cancel");
 

@@ -107,7 +107,7 @@ private:
     std::vector<int> unitsRememberedElsewhere() const;
     int countUnitsToChooseFrom() const;
     bool needsDeviceChoice() const;
-    void savePreset (const juce::File& chosen);
+    void savePreset (const juce::String& chosen);
     void tellIfFailed (const juce::String& title, const juce::Result& result);
     void launchChooser (const juce::String& title, const juce::String& patterns, int flags,
                         std::function<void (const juce::File&)> onChosen);

@@ -1,30 +1,44 @@
 #include "PresetFile.h"
 
 #include "FileReplacer.h"
+#include "FollowedPath.h"
 #include "PluginInstance.h"
 #include "RegularFileReader.h"
 #include "StateReader.h"
 
-juce::File PresetFile::getSaveTarget (const juce::File& chosen)
+#include <sys/stat.h>
+
+juce::String PresetFile::getSaveTarget (const juce::String& chosen)
 {
-    return chosen.withFileExtension (extension);
+    const auto name = chosen.fromLastOccurrenceOf ("/", false, false);
+
+    if (name.isEmpty() || name == "." || name == "..")
+        return chosen;
+
+    const auto stem = name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
+    return chosen.dropLastCharacters (name.length()) + stem + extension;
 }
 
-bool PresetFile::replacesAnotherFile (const juce::File& chosen)
+bool PresetFile::replacesAnotherFile (const juce::String& chosen)
 {
     const auto target = getSaveTarget (chosen);
-    return target != chosen && target.existsAsFile();
+    struct stat info
+    {
+    };
+
+    return target != chosen && ::stat (target.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
-juce::Result PresetFile::save (juce::AudioProcessor& processor, const juce::File& chosen,
+juce::Result PresetFile::save (juce::AudioProcessor& processor, const juce::String& chosen,
                                bool replacingAnotherFileConfirmed)
 {
     const auto target = getSaveTarget (chosen);
-    const auto fail = [&target] (const juce::String& reason)
-    { return juce::Result::fail (target.getFileName() + " was not saved: " + reason); };
+    const auto name = FollowedPath::getLastName (target);
+    const auto fail = [&name] (const juce::String& reason)
+    { return juce::Result::fail (name + " was not saved: " + reason); };
 
     if (replacesAnotherFile (chosen) && ! replacingAnotherFileConfirmed)
-        return fail (target.getFileName() + " exists and is not the file chosen; not replaced");
+        return fail (name + " exists and is not the file chosen; not replaced");
 
     juce::MemoryBlock state;
     processor.getStateInformation (state);
@@ -38,10 +52,10 @@ juce::Result PresetFile::save (juce::AudioProcessor& processor, const juce::File
     return result.failed() ? fail (result.getErrorMessage()) : result;
 }
 
-juce::Result PresetFile::load (PlemvoPluginInstance& instance, const juce::File& chosen)
+juce::Result PresetFile::load (PlemvoPluginInstance& instance, const juce::String& chosen)
 {
-    const auto fail = [&chosen] (const juce::String& reason)
-    { return juce::Result::fail (chosen.getFileName() + " was not loaded: " + reason); };
+    const auto fail = [name = FollowedPath::getLastName (chosen)] (const juce::String& reason)
+    { return juce::Result::fail (name + " was not loaded: " + reason); };
 
     juce::MemoryBlock bytes;
 

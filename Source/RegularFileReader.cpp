@@ -1,5 +1,7 @@
 #include "RegularFileReader.h"
 
+#include "FollowedPath.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -75,13 +77,23 @@ juce::Result RegularFileReader::checkKind (mode_t mode)
     return juce::Result::ok();
 }
 
-juce::Result RegularFileReader::read (const juce::File& file, size_t maxBytes, juce::MemoryBlock& bytes)
+juce::Result RegularFileReader::read (const juce::String& path, size_t maxBytes, juce::MemoryBlock& bytes)
 {
     bytes.reset();
+    const FollowedPath file (path.toStdString());
 
-    // Opened without waiting, and checked on the open descriptor, so that a pipe with no writer cannot
-    // hold the caller and nothing can take the file's place between the check and the read.
-    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.getProblem().isNotEmpty())
+        return juce::Result::fail (file.getProblem());
+
+    if (file.getExisting() == nullptr)
+        return describeReadError (ENOENT);
+
+    if (const auto kind = checkKind (file.getExisting()->st_mode); kind.failed())
+        return kind;
+
+    // Opened without waiting, and checked again on the open descriptor, so that a pipe with no writer
+    // cannot hold the caller and nothing can take the file's place between the check and the read.
+    const auto fd = ::openat (file.getFolder(), file.getName().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
 
     if (fd < 0)
         return describeReadError (errno);

@@ -30,7 +30,7 @@ void playLines (benchmark::State& state)
     for (auto _ : state)
     {
         SessionLog log (nullptr);
-        SessionRunner runner (log, juce::File::getSpecialLocation (juce::File::tempDirectory));
+        SessionRunner runner (log, juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName());
         const auto start = std::chrono::steady_clock::now();
 
         if (! runner.play (script.actions))

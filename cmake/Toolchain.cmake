@@ -23,3 +23,10 @@ elseif(VQ_SANITIZE STREQUAL "thread")
 elseif(NOT VQ_SANITIZE STREQUAL "")
     message(FATAL_ERROR "VQ_SANITIZE must be address, thread or empty")
 endif()
+
+# The development build, the one `make run` and `make test` make, fails on a compiler warning, so that none
+# creeps in; the sanitizer, fuzz and release builds, whose optimisers and instrumentation warn of their own
+# kinds, only warn.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND VQ_SANITIZE STREQUAL "" AND NOT VQ_BUILD_FUZZ)
+    set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
+endif()

@@ -16,25 +16,32 @@ if [ $# -ne 2 ]; then
 fi
 
 build="$1"
-files="$2"
+named="$2"
 
-if [ -z "$files" ]; then
+if [ -z "$named" ]; then
     echo "make run: RUN_FILES is empty: name the folder for the run's files (by default $build/run)" >&2
     exit 2
 fi
 
+# The commands below would take a name that starts with '-' for an option.
+case "$named" in
+    -*) files="./$named" ;;
+    *) files="$named" ;;
+esac
+
 if [ -e "$files" ] && [ ! -d "$files" ]; then
-    echo "make run: RUN_FILES=$files is not a folder" >&2
+    echo "make run: RUN_FILES=$named is not a folder" >&2
     exit 2
 fi
 
 if [ -d "$files" ] && [ -n "$(ls -A "$files")" ]; then
     if [ ! -e "$files/$mark" ] && [ "$(realpath "$files")" != "$(realpath -m "$build/run")" ]; then
-        echo "make run: RUN_FILES=$files holds files that make run did not write; name a new or empty folder" >&2
+        echo "make run: RUN_FILES=$named holds files that make run did not write; name a new or empty folder" >&2
         exit 2
     fi
 
-    find "$files" -mindepth 1 -delete
+    # -H: a linked folder is emptied, not the link's own place looked into.
+    find -H "$files" -mindepth 1 -delete
 fi
 
 mkdir -p "$files"
@@ -49,6 +56,6 @@ else
     xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "${session[@]}"
 fi
 
-echo "Pictures of the window: $files/*.png"
+echo "Pictures of the window: $named/*.png"
 echo "== the AAX module through the AAX host stand-in"
 "$build/platform/aax_host/aax_host" "$build/PLEMVO.aaxplugin" --feature mono,stereo --list --session

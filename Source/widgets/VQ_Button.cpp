@@ -12,6 +12,8 @@ WindowButton::WindowButton (const juce::String& name)
     : juce::Button (name)
 {
     setClickingTogglesState (true);
+    pixelScale.keep ({ &offLooks[plain], &offLooks[highlighted], &offLooks[down], &onLooks[plain],
+                       &onLooks[highlighted], &onLooks[down] });
 }
 
 void WindowButton::resized()
@@ -30,18 +32,56 @@ void WindowButton::resized()
     cornerPath.addCentredArc (0.0f, h, w, h, 0.0f, 0.0f, quarter, true);
     cornerPath.lineTo (w, 0.0f);
     cornerPath.closeSubPath();
+
+    pixelScale.forgetOtherScales();
+    renderLooks();
+}
+
+void WindowButton::renderLooks()
+{
+    for (const auto on : { false, true })
+    {
+        for (const auto look : { plain, highlighted, down })
+        {
+            auto& image = (on ? onLooks : offLooks)[look];
+            image = pixelScale.makeImage (getWidth(), getHeight());
+
+            if (! image.isValid())
+                continue;
+
+            juce::Graphics g (image);
+            pixelScale.takeLogicalPixels (g);
+            drawLook (g, on, look);
+        }
+    }
 }
 
 void WindowButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown)
 {
-    if (! getToggleState())
+    if (pixelScale.adopt (g))
+        renderLooks();
+
+    const auto& image = (getToggleState() ? onLooks : offLooks)[isDown ? down : isHighlighted ? highlighted : plain];
+
+    if (image.isValid())
+        pixelScale.drawAt (g, image, 0.0f, 0.0f);
+}
+
+void WindowButton::drawLook (juce::Graphics& g, bool on, Look look) const
+{
+    // Per look: plain, under the pointer, held.
+    constexpr juce::uint8 foldAlphas[numLooks] { 0x40, 0x60, 0x80 }, cornerAlphas[numLooks] { 0x66, 0x33, 0 };
+    const juce::Colour crossColours[numLooks] { juce::Colours::grey, juce::Colours::darkgrey,
+                                                juce::Colour (0xFF9F9FA0) };
+
+    if (! on)
     {
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) (isDown ? 0x80 : isHighlighted ? 0x60 : 0x40)));
+        g.setColour (juce::Colours::black.withAlpha (foldAlphas[look]));
         g.fillPath (foldPath);
 
-        if (! isDown)
+        if (cornerAlphas[look] > 0)
         {
-            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (isHighlighted ? 0x33 : 0x66)));
+            g.setColour (juce::Colours::white.withAlpha (cornerAlphas[look]));
             g.fillPath (cornerPath);
         }
 
@@ -52,7 +92,7 @@ void WindowButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDo
     const auto d = (width - 21.0f * s) * 0.5f;
     const auto a = d + 6.0f * s, b = width - a;
 
-    g.setColour (isDown ? juce::Colour (0xFF9F9FA0) : isHighlighted ? juce::Colours::darkgrey : juce::Colours::grey);
+    g.setColour (crossColours[look]);
     g.drawEllipse (d, d, 21.0f * s, 21.0f * s, 4.0f * s);
     g.drawLine (a, a, b, b, 4.0f * s);
     g.drawLine (b, a, a, b, 4.0f * s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VQ_PixelScale.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A round push button that renders its look into cached images for its diameter whenever it is
@@ -23,7 +25,10 @@ private:
 };
 
 /** The corner button that opens and closes the second channel panel: a folded page corner while off,
-    a circled cross while on. Clicking toggles it; the owner reads the state. */
+    a circled cross while on. Its looks are rendered once per size and pixel scale, so that a paint
+    copies pixels: an icon drawn as paths would come out a little different at each position of the
+    window's paint image, which a platform places where the repainted area begins. Clicking toggles
+    it; the owner reads the state. */
 class WindowButton : public juce::Button
 {
 public:
@@ -33,8 +38,22 @@ public:
     void paintButton (juce::Graphics& g, bool isHighlighted, bool isDown) override;
 
 private:
+    enum Look
+    {
+        plain,
+        highlighted,
+        down,
+        numLooks
+    };
+
+    /** Renders every look, off and on, for the current size and pixel scale. */
+    void renderLooks();
+    void drawLook (juce::Graphics& g, bool on, Look look) const;
+
     float windowScale = 1.0f;
     juce::Path foldPath, cornerPath;
+    juce::Image offLooks[numLooks], onLooks[numLooks];
+    VQ_PixelScale pixelScale;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WindowButton)
 };

@@ -13,7 +13,7 @@ juce::String describeMissingDisplay()
 {
     const auto named = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
 
-    return named.isEmpty() ? "this session has none" : "the display in DISPLAY (" + named + ") could not be opened";
+    return named.isEmpty() ? "DISPLAY is not set" : "the display in DISPLAY (" + named + ") could not be opened";
 }
 
 juce::Component* findPopupMenu()

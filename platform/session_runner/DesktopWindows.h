@@ -12,7 +12,7 @@ namespace DesktopWindows
 /** Whether windows can go on a display: JUCE opened the one that DISPLAY names. */
 bool hasDisplay();
 
-/** Why windows cannot go on a display, as the end of a sentence: this session has none (no DISPLAY), or
+/** Why windows cannot go on a display, as the end of a sentence: DISPLAY is not set, or
     the one DISPLAY names could not be opened. */
 juce::String describeMissingDisplay();
 

@@ -1,4 +1,6 @@
+#include "RegularFileReader.h"
 #include "ScriptReader.h"
+#include "SessionFiles.h"
 #include "SessionLog.h"
 #include "SessionRunner.h"
 
@@ -53,7 +55,7 @@ void quietBadAtomErrors (void* x11)
         juceXErrorHandler = setHandler (passOnAllButBadAtom);
 }
 
-int play (const juce::String& scriptName, const ScriptReader::Script& script, const juce::File& filesDirectory)
+int play (const juce::String& scriptName, const ScriptReader::Script& script, const juce::String& filesDirectory)
 {
     // Without an application object JUCE leaves X errors to Xlib, which ends the process on the first
     // BadAtom; a factory that is never called makes it install its own handlers.
@@ -70,7 +72,7 @@ int play (const juce::String& scriptName, const ScriptReader::Script& script, co
     // have: its loop would only spin. Ctrl-C ends the session instead.
     std::signal (SIGINT, SIG_DFL);
 
-    std::cout << "Session " << scriptName << ", files in " << filesDirectory.getFullPathName() << std::endl;
+    std::cout << "Session " << scriptName << ", files in " << filesDirectory << std::endl;
 
     SessionLog log (&std::cout, &std::cerr, scriptName + ", ");
     bool played = false;
@@ -235,17 +237,19 @@ int main (int argc, char** argv)
         args.add (juce::String::fromUTF8 (argv[i]));
     }
 
-    std::optional<juce::File> filesDirectory;
+    std::optional<juce::String> filesDirectory;
     juce::StringArray scripts;
 
     for (int i = 0; i < args.size(); ++i)
     {
         if (args[i] == "--files")
         {
-            if (i + 1 == args.size())
+            // An empty name would be taken as the working folder, which the user did not name.
+            if (i + 1 == args.size() || args[i + 1].isEmpty())
                 return wrongCommandLine ("--files needs a folder");
 
-            filesDirectory = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+            filesDirectory =
+                SessionFiles::resolve (juce::File::getCurrentWorkingDirectory().getFullPathName(), args[++i]);
         }
         else if (args[i].startsWith ("-"))
             return wrongCommandLine ("unknown option " + args[i]);
@@ -256,34 +260,29 @@ int main (int argc, char** argv)
     if (scripts.size() != 1)
         return wrongCommandLine (scripts.isEmpty() ? "no script named" : "one script at a time");
 
-    if (filesDirectory.has_value() && ! filesDirectory->isDirectory())
+    struct stat files
     {
-        std::cerr << "plemvo_session: --files " << filesDirectory->getFullPathName()
-                  << (filesDirectory->exists() ? " is not a folder" : ": no such folder (the runner creates none)")
-                  << std::endl;
+    };
+    const auto filesFound = filesDirectory.has_value() && ::stat (filesDirectory->toRawUTF8(), &files) == 0;
+
+    if (filesDirectory.has_value() && ! (filesFound && S_ISDIR (files.st_mode)))
+    {
+        std::cerr << "plemvo_session: --files " << *filesDirectory
+                  << (filesFound ? " is not a folder" : ": no such folder (the runner creates none)") << std::endl;
         return 2;
     }
 
-    const auto scriptFile = juce::File::getCurrentWorkingDirectory().getChildFile (scripts[0]);
-
-    if (scriptFile.isDirectory())
-    {
-        std::cerr << "plemvo_session: " << scriptFile.getFullPathName() << " is a folder, not a script file"
-                  << std::endl;
-        return 2;
-    }
-
-    if (! scriptFile.existsAsFile())
-    {
-        std::cerr << "plemvo_session: no script file " << scriptFile.getFullPathName() << std::endl;
-        return 2;
-    }
-
+    // Followed as the system follows it, as every other path the runner takes.
+    const auto scriptPath =
+        SessionFiles::resolve (juce::File::getCurrentWorkingDirectory().getFullPathName(), scripts[0]);
+    const auto scriptFile = juce::File (scriptPath);
     juce::MemoryBlock bytes;
 
-    if (! scriptFile.loadFileAsData (bytes))
+    // A pipe would hold the runner for ever, and a device such as /dev/zero would fill its memory.
+    if (const auto read = RegularFileReader::read (scriptPath, ScriptReader::maxBytes, bytes); read.failed())
     {
-        std::cerr << "plemvo_session: cannot read " << scriptFile.getFullPathName() << std::endl;
+        std::cerr << "plemvo_session: cannot read the script " << scriptPath << ": " << read.getErrorMessage()
+                  << std::endl;
         return 2;
     }
 
@@ -306,9 +305,9 @@ int main (int argc, char** argv)
             return 2;
         }
 
-        filesDirectory = folder;
+        filesDirectory = folder->getFullPathName();
 
-        if (const auto status = watchOverTemporaryFolder (*filesDirectory))
+        if (const auto status = watchOverTemporaryFolder (*folder))
             return *status;
     }
 

@@ -356,6 +356,12 @@ ScriptReader::Script ScriptReader::read (const juce::MemoryBlock& bytes)
     {
         const auto* lineEnd = std::find (data, end, '\n');
 
+        // A NUL is UTF-8, but no name or path can hold it, and text read from the line would end there.
+        if (std::find (data, lineEnd, '\0') != lineEnd)
+            return { {},
+                     "line " + juce::String (lineNumber) +
+                         ": the line holds a NUL byte (0x00), which no name or path can hold; a script is text" };
+
         if (! isExactUtf8 (data, (size_t) (lineEnd - data)))
             return { {},
                      "line " + juce::String (lineNumber) +

@@ -69,6 +69,10 @@ public:
         from them names the file meant and no other. */
     static bool isExactUtf8 (const char* data, size_t size);
 
+    /** The largest script file read: many times the lines a session plays, and a file that is no script
+        (an image, a device that never ends) is refused before it is read into memory. */
+    static constexpr size_t maxBytes = 1024 * 1024;
+
     /** The longest word a line may hold: a file path, the longest name a script gives, has at most
         this many characters. */
     static constexpr int maxWordLength = 4096;

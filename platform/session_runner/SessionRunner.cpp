@@ -7,6 +7,7 @@
 
 #include "Mouse.h"
 
+#include "FollowedPath.h"
 #include "MidiBridge.h"
 #include "ParamTools.h"
 #include "PresetFile.h"
@@ -44,7 +45,7 @@ juce::String settingText (const juce::var& value)
 }
 } // namespace
 
-SessionRunner::SessionRunner (SessionLog& sessionLog, const juce::File& directory)
+SessionRunner::SessionRunner (SessionLog& sessionLog, const juce::String& directory)
     : log (sessionLog),
       filesDirectory (directory)
 {
@@ -270,7 +271,16 @@ juce::String SessionRunner::performOnInstance (const ScriptAction& action, Hoste
 
             write (Kind::info, who,
                    "host restores the state: " + juce::String ((int) state.getSize()) + " bytes from " + args[1]);
+
+            // The plug-in tells a host nothing of data it refuses; what the host sees is its state after.
+            juce::MemoryBlock before, after;
+            instance.getStateInformation (before);
             instance.setStateInformation (state.getData(), (int) state.getSize());
+            instance.getStateInformation (after);
+
+            if (after == before)
+                write (Kind::info, who, "the state is as it was: nothing in " + args[1] + " changed it");
+
             return {};
         }
 
@@ -281,7 +291,8 @@ juce::String SessionRunner::performOnInstance (const ScriptAction& action, Hoste
             if (result.failed())
                 return result.getErrorMessage();
 
-            write (Kind::info, who, "preset saved as " + PresetFile::getSaveTarget (resolve (args[1])).getFileName());
+            write (Kind::info, who,
+                   "preset saved as " + FollowedPath::getLastName (PresetFile::getSaveTarget (resolve (args[1]))));
             return {};
         }
 
@@ -352,7 +363,7 @@ juce::String SessionRunner::performInWindow (const ScriptAction& action, HostedI
 
         write (Kind::info, who,
                "snapshot of the window, " + juce::String (image.getWidth()) + " x " + juce::String (image.getHeight()) +
-                   ", written to " + file.getFullPathName());
+                   ", written to " + file);
         return {};
     }
 
@@ -540,14 +551,18 @@ juce::String SessionRunner::answerFileDialog (HostedInstance& hosted, const juce
     const auto file = resolve (fileName);
     const auto saving = browser->isSaveMode();
     const auto verb = browser->getActionVerb();
-    browser->setFileName (file.getFullPathName());
+    browser->setFileName (file);
+
+    // The dialog reads the typed path as text (a ".." takes away the name before it), and the instance
+    // gets the file the dialog chose.
+    const auto chosen = browser->getSelectedFile (0).getFullPathName();
 
     // The dialog enables its button when the file box's change message arrives.
     settle();
     auto* go = DesktopWindows::findButton (*dialog, verb);
 
     if (go == nullptr || ! go->isEnabled())
-        return cancel ("the file dialog's " + verb + " button is disabled for " + file.getFullPathName());
+        return cancel ("the file dialog's " + verb + " button is disabled for " + file);
 
     write (Kind::info, hosted.getName(),
            "file dialog \"" + dialog->getName() + "\": " + fileName + " chosen (" + verb + ")");
@@ -594,19 +609,20 @@ juce::String SessionRunner::answerFileDialog (HostedInstance& hosted, const juce
     settle();
 
     // What the instance did with the file, seen from outside: the file's bytes against its state.
-    const auto written = saving ? PresetFile::getSaveTarget (file) : file;
+    const auto written = saving ? PresetFile::getSaveTarget (chosen) : chosen;
     juce::MemoryBlock state, bytes;
     hosted.getInstance().getStateInformation (state);
     const auto same = SessionFiles::read (written, StateReader::maxBytes, bytes).isEmpty() && bytes == state;
 
     if (saving)
         write (Kind::info, hosted.getName(),
-               "preset file " + written.getFileName() +
+               "preset file " + FollowedPath::getLastName (written) +
                    (same ? " holds the instance's state, " + juce::String ((int) bytes.getSize()) + " bytes"
                          : juce::String (" does not hold the instance's state")));
     else
         write (Kind::info, hosted.getName(),
-               "the instance's state is " + juce::String (same ? "" : "not ") + "the one in " + written.getFileName());
+               "the instance's state is " + juce::String (same ? "" : "not ") + "the one in " +
+                   FollowedPath::getLastName (written));
 
     return {};
 }
@@ -651,9 +667,9 @@ vqsim::SimulatedUnit* SessionRunner::findUnit (int serialNo) const
     return found == units.end() ? nullptr : found->second.get();
 }
 
-juce::File SessionRunner::resolve (const juce::String& name) const
+juce::String SessionRunner::resolve (const juce::String& name) const
 {
-    return juce::File::isAbsolutePath (name) ? juce::File (name) : filesDirectory.getChildFile (name);
+    return SessionFiles::resolve (filesDirectory, name);
 }
 
 //==============================================================================

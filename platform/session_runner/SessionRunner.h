@@ -24,8 +24,8 @@
 class SessionRunner : private juce::MidiManager::ConnectionListListener
 {
 public:
-    /** Relative file names of the script are taken inside filesDirectory. */
-    SessionRunner (SessionLog& log, const juce::File& filesDirectory);
+    /** Relative paths of the script are taken inside filesDirectory, a path as written (SessionFiles). */
+    SessionRunner (SessionLog& log, const juce::String& filesDirectory);
     ~SessionRunner() override;
 
     /** Plays the actions in order; stops at the first that cannot be played, logs why and returns false. */
@@ -55,7 +55,7 @@ public:
 
 private:
     SessionLog& log;
-    const juce::File filesDirectory;
+    const juce::String filesDirectory;
     vqsim::VirtualMidiSetup setup;
     std::map<int, std::unique_ptr<vqsim::SimulatedUnit>> units;
     std::map<int, size_t> trafficLogged;
@@ -78,7 +78,7 @@ private:
     void logTrafficUpTo (double timeMs);
     void write (SessionLog::Kind kind, const juce::String& who, const juce::String& text);
     void print (HostedInstance& hosted);
-    juce::File resolve (const juce::String& name) const;
+    juce::String resolve (const juce::String& name) const;
     void watchManager();
     void connectionListChanged() override;
 

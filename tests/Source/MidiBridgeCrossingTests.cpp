@@ -109,7 +109,9 @@ TEST_P (CrossingTest, AValueFromTheUnitCrossingOneSentToItEndsWithBothHoldingThe
         EXPECT_EQ (disagreements(), "");
 
         if (control.unitTurnsAnotherControl)
+        {
             EXPECT_EQ (params().getParamValue (control.index), control.hostValue) << "the host's write survives";
+        }
     }
 }
 

@@ -74,6 +74,44 @@ TEST_F (EditorOnDisplayTest, OnADisplayTheWindowSlidesOutAndBackOnTheVerticalBla
     EXPECT_TRUE (isConsistent (editor, instance));
 }
 
+// A display's scale changed while the window is open (JUCE's global scale, as on Linux): the window
+// keeps its logical size, and so shows both panels whole at either scale.
+TEST_F (EditorOnDisplayTest, TheWindowKeepsItsOwnSizeWhenTheDisplaysScaleChangesWhileItIsOpen)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    const auto restoreScale = juce::ScopeGuard { [&] { desktop.setGlobalScaleFactor (1.0f); } };
+
+    for (const bool doubleWindow : { true, false })
+    {
+        SCOPED_TRACE (doubleWindow ? "double window" : "single window");
+        auto& instance = createInstance();
+        set (instance, ParamData::doubleWindow, doubleWindow);
+        auto& editor = showEditor (instance);
+        const juce::Rectangle<int> ownSize (Editor::windowWidth (doubleWindow), Editor::windowHeight);
+        auto& peer = *editor.getPeer();
+
+        for (const auto scale : { 2.0f, 1.0f })
+        {
+            SCOPED_TRACE ("scale " + juce::String (scale));
+            desktop.setGlobalScaleFactor (scale);
+
+            // The window's pixels follow the scale once the display has resized it.
+            const auto pixels = (ownSize.toFloat() * scale).toNearestInt();
+            EXPECT_TRUE (vqtest::runMessageLoopUntil (
+                [&] { return peer.getBounds().withZeroOrigin() == pixels && editor.getLocalBounds() == ownSize; },
+                5000))
+                << "window " << editor.getLocalBounds().toString() << ", pixels " << peer.getBounds().toString();
+            vqtest::runMessageLoopFor (200);
+
+            EXPECT_EQ (editor.getLocalBounds().toString(), ownSize.toString());
+            EXPECT_TRUE (isConsistent (editor, instance));
+            EXPECT_EQ (editor.getMenuBar().getWidth(), ownSize.getWidth());
+        }
+
+        closeEditor (editor);
+    }
+}
+
 TEST_F (EditorOnDisplayTest, AWindowDeletedWhileItSlidesOnTheDisplayLeavesNoPeerFrameCallbackOrListener)
 {
     auto& instance = createInstance();

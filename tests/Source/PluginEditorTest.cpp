@@ -151,6 +151,46 @@ TEST_F (EditorTest, AHostChannelValueUpToOneHalfIsLinkAndDimsNeitherPanelOfTheDo
     }
 }
 
+// No one but the editor sizes the window: a size its peer reports after the display's scale changed
+// is undone at once, and the panels stay where they are, mid-slide too.
+TEST_F (EditorTest, ASizeSetFromOutsideIsUndoneAndThePanelsKeepTheirPlaces)
+{
+    struct Case
+    {
+        const char* what;
+        bool doubleWindow;
+        int closingSlideMs; // how far the user's closing slide has run, 0 for none
+    };
+
+    for (const auto& c : { Case { "double", true, 0 }, Case { "single", false, 0 }, Case { "mid-slide", true, 200 } })
+    {
+        SCOPED_TRACE (c.what);
+        auto& instance = createInstance();
+        set (instance, ParamData::doubleWindow, c.doubleWindow);
+        auto& editor = openEditor (instance);
+
+        if (c.closingSlideMs > 0)
+        {
+            clickWindowButton (editor.getChannelView (0));
+            advance (editor, c.closingSlideMs);
+        }
+
+        const auto size = editor.getBounds();
+        const auto right = editor.getChannelView (1).getBounds();
+
+        editor.setSize (size.getWidth() / 2, (size.getHeight() + 1) / 2);
+
+        EXPECT_EQ (editor.getBounds(), size);
+        EXPECT_EQ (editor.getMenuBar().getWidth(), size.getWidth());
+        EXPECT_EQ (editor.getChannelView (1).getBounds(), right);
+        EXPECT_EQ (editor.getChannelView (0).getBounds(), Editor::parkedBounds());
+
+        settleWindow (editor);
+        EXPECT_TRUE (isConsistent (editor, instance));
+        closeEditor (editor);
+    }
+}
+
 TEST_F (EditorTest, OpeningWidensAtOncePausesThreeHundredFiftyMsThenSlidesTheRightPanelOutInSixHundredFifty)
 {
     auto& instance = createDualMonoInstance (1, false);

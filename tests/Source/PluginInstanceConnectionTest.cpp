@@ -87,7 +87,7 @@ const StateRoute stateRoutes[] = {
       {
           juce::TemporaryFile file (PresetFile::extension);
           ASSERT_TRUE (file.getFile().replaceWithData (state.getData(), state.getSize()));
-          ASSERT_TRUE (PresetFile::load (instance, file.getFile()).wasOk());
+          ASSERT_TRUE (PresetFile::load (instance, file.getFile().getFullPathName()).wasOk());
       } },
     { "a session state the host restores", [] (PlemvoPluginInstance& instance, const juce::MemoryBlock& state)
       { instance.setStateInformation (state.getData(), (int) state.getSize()); } },

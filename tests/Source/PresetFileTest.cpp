@@ -1,4 +1,5 @@
 #include "MessageLoop.h"
+#include "UnprivilegedFileAccess.h"
 
 #include "ParamTools.h"
 #include "PluginInstance.h"
@@ -9,44 +10,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-/** While it lives, the calling thread's files are opened with the access of the user "nobody" when the
-    process runs as root: a change of the file-system user ID from root drops the capabilities that pass
-    by permissions, for this thread only, and changing it back restores them. */
-class UnprivilegedFileAccess
-{
-public:
-    UnprivilegedFileAccess()
-    {
-        if (geteuid() == 0)
-        {
-            setfsgid ((gid_t) nobody);
-            setfsuid (nobody);
-        }
-    }
-
-    ~UnprivilegedFileAccess()
-    {
-        if (geteuid() == 0)
-        {
-            setfsuid (0);
-            setfsgid (0);
-        }
-    }
-
-    /** Whether permissions bind the thread's file access; setfsuid answers the ID in force when asked
-        to take one it cannot. */
-    bool bindsPermissions() const { return geteuid() != 0 || setfsuid ((uid_t) -1) == (int) nobody; }
-
-private:
-    static constexpr uid_t nobody = 65534;
-};
-
 class PresetFileTest : public testing::Test
 {
 protected:
@@ -98,7 +66,7 @@ protected:
         vqtest::drainMessageLoop();
         const auto before = values();
 
-        const auto result = PresetFile::load (*instance, file);
+        const auto result = PresetFile::load (*instance, file.getFullPathName());
         EXPECT_EQ (result.getErrorMessage(), file.getFileName() + " was not loaded: " + reason);
         vqtest::drainMessageLoop();
         EXPECT_EQ (values(), before) << file.getFullPathName();
@@ -107,9 +75,9 @@ protected:
     /** Saves to the chosen file, which must fail, name the file written and give the reason. */
     void expectSaveRefused (const juce::File& chosen, const juce::String& reason)
     {
-        const auto result = PresetFile::save (*instance, chosen);
+        const auto result = PresetFile::save (*instance, chosen.getFullPathName());
         EXPECT_EQ (result.getErrorMessage(),
-                   PresetFile::getSaveTarget (chosen).getFileName() + " was not saved: " + reason);
+                   chosen.withFileExtension (PresetFile::extension).getFileName() + " was not saved: " + reason);
     }
 
     juce::TemporaryFile folderHolder;
@@ -129,7 +97,7 @@ TEST_F (PresetFileTest, SavingForcesTheExtensionAndWritesExactlyTheSessionState)
     {
         const auto expected =
             folder.getChildFile (juce::File::createLegalFileName (chosen)).withFileExtension (".vqrp");
-        ASSERT_TRUE (PresetFile::save (*instance, folder.getChildFile (chosen)).wasOk()) << chosen;
+        ASSERT_TRUE (PresetFile::save (*instance, folder.getChildFile (chosen).getFullPathName()).wasOk()) << chosen;
 
         juce::MemoryBlock written;
         ASSERT_TRUE (expected.loadFileAsData (written)) << chosen;
@@ -141,10 +109,10 @@ TEST_F (PresetFileTest, SavingForcesTheExtensionAndWritesExactlyTheSessionState)
 
 TEST_F (PresetFileTest, ASavedPresetLoadsBackIntoAnotherInstance)
 {
-    ASSERT_TRUE (PresetFile::save (*instance, folder.getChildFile ("sound")).wasOk());
+    ASSERT_TRUE (PresetFile::save (*instance, folder.getChildFile ("sound").getFullPathName()).wasOk());
 
     std::unique_ptr<PlemvoPluginInstance> other (static_cast<PlemvoPluginInstance*> (createPluginFilter()));
-    ASSERT_TRUE (PresetFile::load (*other, folder.getChildFile ("sound.vqrp")).wasOk());
+    ASSERT_TRUE (PresetFile::load (*other, folder.getChildFile ("sound.vqrp").getFullPathName()).wasOk());
     vqtest::drainMessageLoop();
 
     for (int i = 0; i < ParamData::numParams; ++i)
@@ -156,7 +124,7 @@ TEST_F (PresetFileTest, SavingOverAPresetReplacesItWholeAndLeavesNoTemporaryFile
     const auto target = folder.getChildFile ("sound.vqrp");
     ASSERT_TRUE (target.replaceWithText (juce::String::repeatedString ("old and longer ", 1000)));
 
-    ASSERT_TRUE (PresetFile::save (*instance, target).wasOk());
+    ASSERT_TRUE (PresetFile::save (*instance, target.getFullPathName()).wasOk());
 
     juce::MemoryBlock written;
     ASSERT_TRUE (target.loadFileAsData (written));
@@ -194,7 +162,7 @@ TEST_F (PresetFileTest, SavingThroughASymbolicLinkWritesTheFileItNamesAndLeavesT
     for (const auto& c : cases)
     {
         const auto link = folder.getChildFile (c.link);
-        ASSERT_TRUE (PresetFile::save (*instance, link).wasOk()) << c.link;
+        ASSERT_TRUE (PresetFile::save (*instance, link.getFullPathName()).wasOk()) << c.link;
 
         EXPECT_TRUE (link.isSymbolicLink()) << c.link;
         EXPECT_EQ (juce::String (std::filesystem::read_symlink (link.getFullPathName().toStdString()).string()),
@@ -221,7 +189,7 @@ TEST_F (PresetFileTest, AReplacedPresetKeepsItsPermissionsAndOwnerAndItsOtherHar
     {
         ASSERT_TRUE (target.replaceWithText ("old"));
         ASSERT_EQ (chmod (path, mode), 0);
-        ASSERT_TRUE (PresetFile::save (*instance, target).wasOk());
+        ASSERT_TRUE (PresetFile::save (*instance, target.getFullPathName()).wasOk());
 
         struct stat info
         {
@@ -233,7 +201,7 @@ TEST_F (PresetFileTest, AReplacedPresetKeepsItsPermissionsAndOwnerAndItsOtherHar
     if (geteuid() == 0)
     {
         ASSERT_EQ (chown (path, 65534, 65534), 0);
-        ASSERT_TRUE (PresetFile::save (*instance, target).wasOk());
+        ASSERT_TRUE (PresetFile::save (*instance, target.getFullPathName()).wasOk());
 
         struct stat info
         {
@@ -246,7 +214,7 @@ TEST_F (PresetFileTest, AReplacedPresetKeepsItsPermissionsAndOwnerAndItsOtherHar
     const auto other = folder.getChildFile ("other-name");
     ASSERT_TRUE (target.replaceWithText ("old"));
     ASSERT_EQ (link (path, other.getFullPathName().toRawUTF8()), 0);
-    ASSERT_TRUE (PresetFile::save (*instance, target).wasOk());
+    ASSERT_TRUE (PresetFile::save (*instance, target.getFullPathName()).wasOk());
     EXPECT_EQ (other.loadFileAsString(), "old");
     juce::MemoryBlock written;
     ASSERT_TRUE (target.loadFileAsData (written));
@@ -259,14 +227,14 @@ TEST_F (PresetFileTest, APresetWithANameOfUpTo255BytesIsSaved)
     for (const auto length : { 242, 250, 254, 255 })
     {
         const auto name = juce::String::repeatedString ("n", length - 5) + ".vqrp";
-        ASSERT_TRUE (PresetFile::save (*instance, folder.getChildFile (name)).wasOk()) << length;
+        ASSERT_TRUE (PresetFile::save (*instance, folder.getChildFile (name).getFullPathName()).wasOk()) << length;
         EXPECT_EQ (folder.getChildFile (name).getSize(), (juce::int64) state().getSize()) << length;
     }
 
     // Two-byte characters, so that a cut in the middle of one would leave no UTF-8 name.
     const auto wide = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 125) + ".vqrp";
     ASSERT_EQ (wide.getNumBytesAsUTF8(), 255u);
-    EXPECT_TRUE (PresetFile::save (*instance, folder.getChildFile (wide)).wasOk());
+    EXPECT_TRUE (PresetFile::save (*instance, folder.getChildFile (wide).getFullPathName()).wasOk());
 
     EXPECT_EQ (filesIn (folder).size(), 5);
 }
@@ -277,20 +245,20 @@ TEST_F (PresetFileTest, ASaveUnderAnotherNameReplacesAnExistingPresetOnlyWhenCon
     ASSERT_TRUE (other.replaceWithText ("another preset"));
     const auto chosen = folder.getChildFile ("Vocal.bak");
 
-    EXPECT_TRUE (PresetFile::replacesAnotherFile (chosen));
-    const auto refused = PresetFile::save (*instance, chosen);
+    EXPECT_TRUE (PresetFile::replacesAnotherFile (chosen.getFullPathName()));
+    const auto refused = PresetFile::save (*instance, chosen.getFullPathName());
     EXPECT_FALSE (refused.wasOk());
     EXPECT_TRUE (refused.getErrorMessage().contains ("Vocal.vqrp")) << refused.getErrorMessage();
     EXPECT_EQ (other.loadFileAsString(), "another preset");
 
-    ASSERT_TRUE (PresetFile::save (*instance, chosen, true).wasOk());
+    ASSERT_TRUE (PresetFile::save (*instance, chosen.getFullPathName(), true).wasOk());
     juce::MemoryBlock written;
     ASSERT_TRUE (other.loadFileAsData (written));
     EXPECT_EQ (written, state());
 
     // The chosen name itself was covered by the dialog's warning.
-    EXPECT_FALSE (PresetFile::replacesAnotherFile (other));
-    EXPECT_FALSE (PresetFile::replacesAnotherFile (folder.getChildFile ("New.bak")));
+    EXPECT_FALSE (PresetFile::replacesAnotherFile (other.getFullPathName()));
+    EXPECT_FALSE (PresetFile::replacesAnotherFile (folder.getChildFile ("New.bak").getFullPathName()));
 }
 
 TEST_F (PresetFileTest, ASaveThatCannotBeWrittenSaysWhyAndLeavesEverythingAsItWas)
@@ -325,7 +293,7 @@ TEST_F (PresetFileTest, ASaveIntoAFolderWithoutWritePermissionSaysItIsReadOnlyAn
     ASSERT_TRUE (folder.setReadOnly (true, false));
 
     {
-        const UnprivilegedFileAccess asAnOrdinaryUser;
+        const vqtest::UnprivilegedFileAccess asAnOrdinaryUser;
         ASSERT_TRUE (asAnOrdinaryUser.bindsPermissions()) << "the thread's file access stayed root's";
         expectSaveRefused (target, "the folder " + folder.getFullPathName() + " is read-only");
     }
@@ -383,7 +351,7 @@ TEST_F (PresetFileTest, APresetOrStateOfExactlyTheLimitLoadsAndOneByteMoreDoesNo
         const auto file = folder.getChildFile ("edge.vqrp");
         ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         params().setParamValue (nullptr, ParamData::hpf2, 0.0f);
-        EXPECT_EQ (PresetFile::load (*instance, file).wasOk(), loads) << size << " bytes of preset";
+        EXPECT_EQ (PresetFile::load (*instance, file.getFullPathName()).wasOk(), loads) << size << " bytes of preset";
         EXPECT_EQ (params().getParamValue (ParamData::hpf2), loads ? 0.5f : 0.0f) << size << " bytes of preset";
     }
 }
@@ -423,7 +391,7 @@ TEST_F (PresetFileTest, ABankLoadsThroughTheSameStateReader)
                                        "<2><PARAMETERS><3 value=\"1.0\"/><10 value=\"0.5\"/></PARAMETERS></2>"
                                        "</PRESETS></BANK>"));
 
-    ASSERT_TRUE (PresetFile::load (*instance, bank).wasOk());
+    ASSERT_TRUE (PresetFile::load (*instance, bank.getFullPathName()).wasOk());
     vqtest::drainMessageLoop();
     EXPECT_EQ (params().getParamValue (ParamData::eq1Gain1), 1.0f);
     EXPECT_EQ (params().getParamValue (ParamData::lpf1), 0.5f);

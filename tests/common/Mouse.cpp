@@ -127,7 +127,8 @@ void PeerMouse::send (juce::Point<float> position, juce::ModifierKeys mods)
     time += 20;
     // The platform layer updates the current modifiers before it hands an event on.
     juce::ModifierKeys::currentModifiers = mods;
-    const auto inPeer = top.getLocalPoint (&target, position);
+    // A peer takes the display's own pixels, which JUCE's global scale makes larger than logical ones.
+    const auto inPeer = top.getLocalPoint (&target, position) * juce::Desktop::getInstance().getGlobalScaleFactor();
     peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
 }

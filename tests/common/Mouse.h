@@ -34,11 +34,12 @@ private:
 
 /** Moves a mouse through the window peer of the target's top-level component, the road a real
     mouse takes: JUCE finds the component under the pointer and sends enter, exit, down, drag, up,
-    double-click and wheel events to it and its listeners. Positions are in the target's coordinates.
-    A top-level component without a peer is put on the desktop while this lives (headless: a peer
-    without a window). Events carry their own clock, 20 ms apart; a click leaves the clock past the
-    double-click time, so two clicks are two single clicks unless doubleClick is used. The window may
-    go while a button is held (a host closing it mid-drag): then nothing is left to release. */
+    double-click and wheel events to it and its listeners. Positions are in the target's coordinates,
+    at any global scale. A top-level component without a peer is put on the desktop while this
+    lives (headless: a peer without a window). Events carry their own clock, 20 ms apart; a click
+    leaves the clock past the double-click time, so two clicks are two single clicks unless
+    doubleClick is used. The window may go while a button is held (a host closing it mid-drag):
+    then nothing is left to release. */
 class PeerMouse
 {
 public:

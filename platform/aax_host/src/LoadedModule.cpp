@@ -59,6 +59,9 @@ std::string checkBinary (const std::string& binary)
         if (fstat (fd, &info) != 0)
             return binary + ": " + std::strerror (errno);
 
+        if (S_ISDIR (info.st_mode))
+            return binary + " is a folder, not a module's binary";
+
         if (! S_ISREG (info.st_mode))
             return binary + " is not a regular file (a pipe, a device or a socket is no module)";
 

@@ -375,6 +375,9 @@ int main (int argc, char** argv)
 
         if (option.rfind ("-", 0) != 0)
         {
+            if (option.empty())
+                return wrongCommandLine ("an empty module path names no module (a bundle folder or its binary)");
+
             if (modulePath != nullptr)
                 return wrongCommandLine ("a second module path, " + option + " (after " + modulePath +
                                          "): one module at a time");
@@ -402,10 +405,13 @@ int main (int argc, char** argv)
             runSession = true;
         else if (option == "--echo-delay")
         {
-            char* end = nullptr;
-            const auto ms = i + 1 < argc ? std::strtol (argv[i + 1], &end, 10) : -1;
+            // Digits alone: strtol would also take leading spaces and a sign.
+            const std::string value (i + 1 < argc ? argv[i + 1] : "");
+            const auto digitsOnly = ! value.empty() && std::all_of (value.begin(), value.end(),
+                                                                    [] (char c) { return c >= '0' && c <= '9'; });
+            const auto ms = digitsOnly ? std::strtol (value.c_str(), nullptr, 10) : -1;
 
-            if (i + 1 == argc || end == argv[i + 1] || *end != '\0' || ms < 0 || ms > 10000)
+            if (ms < 0 || ms > 10000)
             {
                 std::fprintf (stderr, "aax_host: --echo-delay needs a value, milliseconds from 0 to 10000\n");
                 return 2;

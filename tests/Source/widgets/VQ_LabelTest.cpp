@@ -9,15 +9,25 @@
 
 namespace
 {
-juce::Image paintedWindowButton (bool on, bool highlighted, bool down)
+/** A window button painted as a window paints it: into an image of the window's pixels at the scale,
+    its top left at the given place of that image. Returns the button's pixels. */
+juce::Image paintedWindowButton (bool on, bool highlighted, bool down, int size = 40, float scale = 1.0f,
+                                 juce::Point<int> place = {})
 {
     WindowButton button;
-    button.setSize (40, 40);
+    button.setSize (size, size);
     button.setToggleState (on, juce::dontSendNotification);
-    juce::Image image (juce::Image::ARGB, 40, 40, true);
-    juce::Graphics g (image);
-    button.paintButton (g, highlighted, down);
-    return image;
+    const auto area = juce::Rectangle<int> (size, size).withPosition (place).toFloat() * scale;
+    juce::Image window (juce::Image::ARGB, juce::roundToInt (area.getRight()), juce::roundToInt (area.getBottom()),
+                        true);
+    {
+        juce::Graphics g (window);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setOrigin (place);
+        button.paintButton (g, highlighted, down);
+    }
+
+    return window.getClippedImage (area.toNearestInt()).createCopy();
 }
 } // namespace
 
@@ -166,6 +176,29 @@ TEST (WindowButton, EachStateDrawsTheFoldOrTheCircledCrossWithItsAlpha)
         EXPECT_TRUE (vqtest::coloursNear (paintedWindowButton (c.on, c.highlighted, c.down).getPixelAt (c.at.x, c.at.y),
                                           c.expected, 3))
             << "on " << c.on << " highlighted " << c.highlighted << " down " << c.down << " at " << c.at.toString();
+}
+
+// A platform paints a window's repainted areas into an image that begins where they begin, so a widget
+// lands at another place of it in each paint: an icon drawn there as paths came out a little different
+// at each place, and a partial repaint left pixels that a full paint draws otherwise.
+TEST (WindowButton, EachLookIsTheSamePixelsWhereverTheWindowsPaintImageBegins)
+{
+    constexpr int panelSide = 36;
+
+    for (const auto scale : { 1.0f, 2.0f })
+        for (const auto on : { false, true })
+            for (const auto& [highlighted, down] : { std::pair { false, false }, { true, false }, { true, true } })
+            {
+                const auto atOrigin = paintedWindowButton (on, highlighted, down, panelSide, scale);
+
+                for (const auto place :
+                     { juce::Point<int> (289, 25), juce::Point<int> (614, 25), juce::Point<int> (7, 3) })
+                    EXPECT_EQ (vqtest::countDifferentPixels (
+                                   atOrigin, paintedWindowButton (on, highlighted, down, panelSide, scale, place)),
+                               0)
+                        << scale << " x, on " << on << " highlighted " << highlighted << " down " << down << " at "
+                        << place.toString();
+            }
 }
 
 TEST (VQ_Layout, SpreadApartKeepsTextsThatFitAndMovesOnlyTheCrowdedOnesAsLittleAsTheGapAllows)

@@ -105,7 +105,9 @@ TEST (AaxHostTool, AHostEchoingLateOnItsOwnThreadSendsNothingOfTheUnitsTurnBackT
 
 TEST (AaxHostTool, AnEchoDelayThatIsNoNumberOfMillisecondsIsRefusedWithExitStatusTwo)
 {
-    for (const auto* options : { "--echo-delay", "--echo-delay -1", "--echo-delay 4x", "--echo-delay 10001" })
+    for (const auto* options :
+         { "--echo-delay", "--echo-delay -1", "--echo-delay 4x", "--echo-delay 10001", "--echo-delay ''",
+           "--echo-delay ' 5'", "--echo-delay +5", "--echo-delay 010001", "--echo-delay 99999999999999999999" })
     {
         std::vector<std::string> lines;
         const auto status = runToolWith (std::string (VQ_AAX_BUNDLE) + " " + options, lines);
@@ -309,6 +311,7 @@ TEST (AaxHostTool, OptionsGoBeforeOrAfterTheModuleAndAWrongCommandLineSaysWhatIs
 
     const std::pair<std::string, std::string> wrong[] = {
         { "--list", "aax_host: no module named (a bundle folder or its binary)" },
+        { "--list ''", "aax_host: an empty module path names no module (a bundle folder or its binary)" },
         { module + " other.aaxplugin",
           "aax_host: a second module path, other.aaxplugin (after " + module + "): one module at a time" },
     };
@@ -323,14 +326,19 @@ TEST (AaxHostTool, OptionsGoBeforeOrAfterTheModuleAndAWrongCommandLineSaysWhatIs
     }
 }
 
-TEST (AaxHostTool, AFolderThatHoldsNoBinaryWhereABundleDoesSaysSoAndWhatWasLookedFor)
+TEST (AaxHostTool, ABundleWithoutABinaryOrWhoseBinaryIsAFolderSaysSoAndWhatWasLookedFor)
 {
     ScratchFolder folder ("aax_host_no_bundle");
     const auto plain = folder.path / "dir.so";
     std::filesystem::create_directories (plain);
     const auto empty = makeBundle (folder.path, "Empty.aaxplugin", {});
+    const auto folderAsBinary =
+        makeBundle (folder.path, "Hollow.aaxplugin", {}) / "Contents" / "x86_64-linux" / "Hollow.so";
+    std::filesystem::create_directories (folderAsBinary);
 
     const std::pair<std::filesystem::path, std::string> cases[] = {
+        { folderAsBinary.parent_path().parent_path().parent_path(),
+          folderAsBinary.string() + " is a folder, not a module's binary" },
         { plain, plain.string() + " is a folder but not a bundle: it has no folder Contents/x86_64-linux, where a "
                                   "bundle holds its binary" },
         { empty, "the bundle " + empty.string() + " holds no binary: neither Empty.so nor any other .so file in " +

@@ -169,7 +169,7 @@ TEST_F (SessionRunnerTest, AMenuSaveOntoAPipeDeviceOrLoopingLinkShowsTheReasonIn
 TEST_F (SessionRunnerTest, TheSelectorTheInstanceAsksForIsStillOpenASecondAfterTheWindowOpens)
 {
     log = std::make_unique<SessionLog> (nullptr);
-    runner = std::make_unique<SessionRunner> (*log, folder);
+    runner = std::make_unique<SessionRunner> (*log, folder.getFullPathName());
     const auto script = ScriptReader::read ("unit 42\nunit 43\ncreate C\nwait 1200\nopen-editor C\nwait 1000\n");
     ASSERT_TRUE (runner->play (script.actions)) << texts (Kind::error).joinIntoString ("\n");
 
@@ -191,7 +191,7 @@ TEST_F (SessionRunnerTest, TheSelectorTheInstanceAsksForIsStillOpenASecondAfterT
 TEST_F (SessionRunnerTest, TheMenuLineReachesTheMainMenuThroughTheOpenSelectorAsAUsersClickDoes)
 {
     log = std::make_unique<SessionLog> (nullptr);
-    runner = std::make_unique<SessionRunner> (*log, folder);
+    runner = std::make_unique<SessionRunner> (*log, folder.getFullPathName());
     const auto script = ScriptReader::read ("unit 42\nunit 43\ncreate C\nwait 1200\nopen-editor C\nwait 1000\n"
                                             "menu C \"Save preset\" sound\nwait 2200\n");
     ASSERT_TRUE (runner->play (script.actions)) << texts (Kind::error).joinIntoString ("\n");

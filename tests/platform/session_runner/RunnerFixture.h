@@ -26,7 +26,7 @@ protected:
     {
         runner.reset();
         log = std::make_unique<SessionLog> (nullptr);
-        runner = std::make_unique<SessionRunner> (*log, folder);
+        runner = std::make_unique<SessionRunner> (*log, folder.getFullPathName());
 
         const auto script = ScriptReader::read (text);
         EXPECT_TRUE (script.error.isEmpty()) << script.error;

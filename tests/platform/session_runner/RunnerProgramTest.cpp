@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace runnertest;
@@ -51,9 +52,7 @@ TEST_F (RunnerProgram, AWrongCommandLineOrScriptFileEndsWithExitStatusTwoAndSays
         { "--files " + quoted (missing.getChildFile ("deeper")) + " " + quoted (script),
           "plemvo_session: --files " + missing.getChildFile ("deeper").getFullPathName().toStdString() +
               ": no such folder (the runner creates none)" },
-        { quoted (missing), "plemvo_session: no script file " + missing.getFullPathName().toStdString() },
-        { quoted (folder),
-          "plemvo_session: " + folder.getFullPathName().toStdString() + " is a folder, not a script file" },
+        { "--files \"\" " + quoted (script), "plemvo_session: --files needs a folder" },
     };
 
     for (const auto& [arguments, message] : cases)
@@ -145,6 +144,68 @@ TEST_F (RunnerProgram, APathThatIsNotUtf8IsRefusedNotReadAsAnotherName)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << "a file was written";
 }
 
+// Only a regular file of a script's size is read: a pipe would hold the runner for ever and a device such
+// as /dev/zero would fill its memory. Without the check the timeout ends the wait.
+TEST_F (RunnerProgram, AScriptThatIsNoRegularFileOfAtMostAMegabyteIsRefusedWithItsReasonWithoutWaitingOnIt)
+{
+    const auto missing = folder.getChildFile ("missing.session");
+    const auto pipe = folder.getChildFile ("pipe.session");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto large = folder.getChildFile ("large.session");
+    ASSERT_TRUE (large.replaceWithText (juce::String::repeatedString ("# a comment\n", 87382), false, false,
+                                        "\n")); // 1048584 bytes
+
+    const std::pair<juce::File, std::string> cases[] = {
+        { missing, "the file does not exist" },
+        { folder, "it is a folder" },
+        { pipe, "it is not a regular file (a device, a pipe or a socket)" },
+        { juce::File ("/dev/zero"), "it is not a regular file (a device, a pipe or a socket)" },
+        { large, "the file is too large (1048584 bytes; at most 1048576)" },
+    };
+
+    for (const auto& [script, reason] : cases)
+    {
+        auto* runner =
+            popen (("timeout 20 " + std::string (VQ_SESSION_RUNNER) + " " + quoted (script) + " 2>&1").c_str(), "r");
+        ASSERT_NE (runner, nullptr);
+        std::string said;
+
+        for (int c; (c = std::fgetc (runner)) != EOF;)
+            said += char (c);
+
+        EXPECT_TRUE (exitedWith (pclose (runner), 2)) << script.getFullPathName() << ": " << said;
+        EXPECT_NE (said.find ("plemvo_session: cannot read the script " + script.getFullPathName().toStdString() +
+                              ": " + reason + "\n"),
+                   std::string::npos)
+            << said;
+    }
+
+    EXPECT_TRUE (large.replaceWithText (juce::String::repeatedString ("# a comment\n", 87380) + "#1234567\nwait 1\n",
+                                        false, false, "\n"));
+    RunnerProcess atTheLimit (quoted (large));
+    EXPECT_TRUE (exitedWith (atTheLimit.finish(), 0)) << "a script of 1048576 bytes is played: " << atTheLimit.rest;
+}
+
+// lnk -> real/sub: the files folder lnk is real/sub, so ../y in it is real/y, and lnk/.. is real; a text
+// would make ./y and the test's folder of them.
+TEST_F (RunnerProgram, TheFilesFolderIsFollowedAsTheSystemFollowsItNotShortenedAsText)
+{
+    ASSERT_TRUE (folder.getChildFile ("real/sub").createDirectory());
+    ASSERT_EQ (symlink ("real/sub", folder.getChildFile ("lnk").getFullPathName().toRawUTF8()), 0);
+    const auto script = writeScript ("create A\nsave-state A ../y\n");
+
+    for (const auto* files : { "lnk", "lnk/../sub" })
+    {
+        RunnerProcess runner ("--files \"" + folder.getFullPathName().toStdString() + "/" + files + "\" " +
+                              quoted (script));
+        EXPECT_TRUE (exitedWith (runner.finish(), 0)) << files << runner.rest;
+        EXPECT_TRUE (folder.getChildFile ("real/y").existsAsFile()) << files;
+        EXPECT_TRUE (folder.getChildFile ("real/y").deleteFile());
+    }
+
+    EXPECT_FALSE (folder.getChildFile ("y").exists());
+}
+
 // A runner killed outright cannot pass the stop on: its session ends with it, and the next run removes
 // the temporary folder it left.
 TEST_F (RunnerProgram, AKilledRunnersSessionEndsWithItAndTheNextRunRemovesItsFolder)
@@ -191,7 +252,7 @@ TEST_F (RunnerProgram, AKilledRunnersSessionEndsWithItAndTheNextRunRemovesItsFol
 TEST_F (RunnerProgram, AMouseLineWithoutADisplaySaysItNeedsOneAndWhyThereIsNoneAndNothingAsserts)
 {
     const std::pair<std::string, std::string> displays[] = {
-        { "unset DISPLAY;", "this session has none" },
+        { "unset DISPLAY;", "DISPLAY is not set" },
         { "export DISPLAY=:65000;", "the display in DISPLAY (:65000) could not be opened" },
     };
 

@@ -144,21 +144,30 @@ TEST (ScriptReader, AnEmptyScriptOrOneOfCommentsHasNoActions)
     }
 }
 
-// A byte that UTF-8 does not allow where it stands, an overlong form or a NUL would each be read as
-// another name; UTF-8 itself, several bytes a character too, is read as it is.
-TEST (ScriptReader, AScriptFileLineThatIsNotUtf8ByteForByteIsAnErrorWithItsNumber)
+// A byte that UTF-8 does not allow where it stands or an overlong form would each be read as another
+// name, and a NUL would end the name early; UTF-8 itself, several bytes a character too, is read as it is.
+TEST (ScriptReader, AScriptFileLineThatIsNotUtf8ByteForByteOrHoldsANulIsAnErrorWithItsNumberAndWhatItHolds)
 {
     const auto readBytes = [] (const std::string& text)
     { return ScriptReader::read (juce::MemoryBlock (text.data(), text.size())); };
 
-    for (const auto& name : std::vector<std::string> { "caf\xe9",
-                                                       "\xc0\xaf"
-                                                       "etc",
-                                                       std::string ("a\0b", 3) })
+    const auto notUtf8 = "line 3: the line is not UTF-8 text; the runner takes names and paths only as UTF-8, byte "
+                         "for byte";
+    const auto nul = "line 3: the line holds a NUL byte (0x00), which no name or path can hold; a script is text";
+
+    const std::pair<std::string, juce::String> cases[] = {
+        { "caf\xe9", notUtf8 },
+        { "\xc0\xaf"
+          "etc",
+          notUtf8 },
+        { std::string ("a\0b", 3), nul },
+        { std::string ("caf\xc3\xa9\0", 6), nul },
+    };
+
+    for (const auto& [name, error] : cases)
     {
         const auto script = readBytes ("create A\n\nsave-state A " + name + "\n");
-        EXPECT_EQ (script.error, "line 3: the line is not UTF-8 text; the runner takes names and paths only as UTF-8, "
-                                 "byte for byte");
+        EXPECT_EQ (script.error, error) << name;
         EXPECT_TRUE (script.actions.empty());
     }
 

@@ -76,7 +76,23 @@ TEST_F (SessionRunnerTest, ARestoreReadsOnlyARegularFileOfAStatesSizeAndWaitsOnN
     // A state just at the limit is read, and ignored by the plug-in as the noise it is.
     std::filesystem::resize_file (path ("huge").toStdString(), StateReader::maxBytes);
     EXPECT_TRUE (play ("create A\nrestore-state A huge\n"));
-    EXPECT_EQ (count (Kind::info, "A", "host restores the state: " + largest + " bytes from huge"), 1);
+    EXPECT_TRUE (followEachOther ({ "host restores the state: " + largest + " bytes from huge",
+                                    "the state is as it was: nothing in huge changed it" }));
+}
+
+// The plug-in tells a host nothing of data it refuses; the log says what the host sees, that nothing changed,
+// and only then.
+TEST_F (SessionRunnerTest, ARestoredStateThatChangesNothingIsLoggedAsChangingNothing)
+{
+    ASSERT_TRUE (folder.getChildFile ("junk.state").replaceWithText ("no state at all"));
+    ASSERT_TRUE (play ("create A\nautomate A \"HPF 1/STEREO\" 1\nsave-state A hpf.state\nsave-state A same.state\n"
+                       "automate A \"HPF 1/STEREO\" 0\nrestore-state A junk.state\nrestore-state A hpf.state\n"
+                       "restore-state A same.state\n"));
+
+    EXPECT_TRUE (followEachOther ({ "host restores the state: 15 bytes from junk.state",
+                                    "the state is as it was: nothing in junk.state changed it" }));
+    EXPECT_EQ (count (Kind::info, "A", "nothing in hpf.state changed it"), 0) << "HPF went back to 1";
+    EXPECT_EQ (count (Kind::info, "A", "nothing in same.state changed it"), 1) << "HPF was 1 already";
 }
 
 TEST_F (SessionRunnerTest, AStateOrSnapshotThatCannotBeWrittenIsAnErrorAndKeepsTheFileThatWasThere)
@@ -175,6 +191,76 @@ TEST_F (SessionRunnerTest, AStateSavedThroughALinkInALinkedFolderGoesToTheFileTh
     EXPECT_EQ (folder.getChildFile ("target.state").loadFileAsString(), "unrelated");
 }
 
+// lnk -> real/sub: the system reads lnk/../x as real/x, and so does every line of a script, where a text
+// would be shortened to x beside the link.
+TEST_F (SessionRunnerTest, EveryPathOfAScriptIsFollowedAsTheSystemFollowsItNotShortenedAsText)
+{
+    const auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+    ASSERT_TRUE (folder.getChildFile ("real/sub").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("x").replaceWithText ("unrelated"));
+    ASSERT_TRUE (folder.getChildFile ("p.vqrp").replaceWithText ("unrelated"));
+    ASSERT_EQ (symlink ("real/sub", path ("lnk").toRawUTF8()), 0);
+
+    ASSERT_TRUE (play ("create A\nautomate A \"HPF 1/STEREO\" 1\nsave-state A lnk/../x\nsave-preset A " + path ("lnk") +
+                       "/../p\nautomate A \"HPF 1/STEREO\" 0\nrestore-state A lnk/../x\nprint A\n"
+                       "automate A \"HPF 1/STEREO\" 0\nload-preset A lnk/../p.vqrp\nprint A\n"))
+        << texts (Kind::error).joinIntoString ("\n");
+
+    const auto saved = folder.getChildFile ("real/x").getSize();
+    EXPECT_GT (saved, 9);
+    EXPECT_TRUE (folder.getChildFile ("real/p.vqrp").existsAsFile());
+    EXPECT_EQ (count (Kind::info, "A", "host restores the state: " + juce::String (saved) + " bytes from lnk/../x"), 1);
+    EXPECT_EQ (count (Kind::info, "A", "preset loaded from lnk/../p.vqrp"), 1);
+    EXPECT_EQ (count (Kind::info, "A", "HPF 1/STEREO            1.000  240 Hz"), 2);
+    EXPECT_EQ (folder.getChildFile ("x").loadFileAsString(), "unrelated");
+    EXPECT_EQ (folder.getChildFile ("p.vqrp").loadFileAsString(), "unrelated");
+}
+
+// The system takes "FILE/" as a folder: no line replaces or reads the file before the slash.
+TEST_F (SessionRunnerTest, APathEndingInASlashIsNeverTakenForTheFileBeforeTheSlash)
+{
+    const auto plain = folder.getChildFile ("plain.vqrp").getFullPathName();
+    ASSERT_TRUE (juce::File (plain).replaceWithText ("keep"));
+    const auto notAFolder = plain + " is a file, not a folder";
+
+    const std::pair<const char*, juce::String> cases[] = {
+        { "save-state A plain.vqrp/", "cannot write " + plain + "/: " + notAFolder },
+        { "save-preset A plain.vqrp/", "plain.vqrp/ was not saved: " + notAFolder },
+        { "restore-state A plain.vqrp/", "cannot read " + plain + "/: " + notAFolder },
+        { "load-preset A plain.vqrp/", "plain.vqrp/ was not loaded: " + notAFolder },
+    };
+
+    const auto before = vqtest::describeFolder (folder);
+
+    for (const auto& [line, reason] : cases)
+    {
+        EXPECT_FALSE (play ("create A\n" + juce::String (line) + "\n")) << line;
+        EXPECT_EQ (texts (Kind::error).joinIntoString ("\n"), "line 2: " + reason) << line;
+    }
+
+    EXPECT_EQ (vqtest::describeFolder (folder), before);
+}
+
+// A link is bytes: one whose text is no UTF-8 leads to the file those bytes name, as the system reads it.
+TEST_F (SessionRunnerTest, AStateOrPresetSavedThroughALinkWhoseTextIsNotUtf8GoesToTheFileItsBytesName)
+{
+    const auto path = [this] (const std::string& name) { return folder.getFullPathName().toStdString() + "/" + name; };
+    ASSERT_EQ (symlink ("caf\xe9", path ("state-link").c_str()), 0);
+    ASSERT_EQ (symlink ("cut\xc3.vqrp", path ("preset-link.vqrp").c_str()), 0);
+
+    ASSERT_TRUE (play ("create A\nsave-state A state-link\nsave-preset A preset-link\n"))
+        << texts (Kind::error).joinIntoString ("\n");
+
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (path ("caf\xe9").c_str(), &info), 0);
+    EXPECT_TRUE (S_ISREG (info.st_mode));
+    ASSERT_EQ (::stat (path ("cut\xc3.vqrp").c_str(), &info), 0);
+    EXPECT_TRUE (S_ISREG (info.st_mode));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 4);
+}
+
 TEST_F (SessionRunnerTest, TwoInstancesContendForOneUnitAndTheSecondTakesItWhenTheFirstGoes)
 {
     ASSERT_TRUE (play ("unit 17\ncreate A\nwait 1100\ncreate B\nwait 2100\ndestroy A\nwait 1600\n"));
@@ -264,7 +350,7 @@ TEST_F (SessionRunnerTest, TheMainMenuIsAnErrorWithoutADisplay)
 {
     EXPECT_FALSE (play ("create A\nopen-editor A\nmenu A \"Save preset\" sound.vqrp\n"));
     EXPECT_EQ (texts (Kind::error),
-               juce::StringArray ({ "line 3: the main menu pops up only on a display, and this session has none" }));
+               juce::StringArray ({ "line 3: the main menu pops up only on a display, and DISPLAY is not set" }));
 }
 
 TEST_F (SessionRunnerTest, APresetSavedThroughTheRunnerLoadsBackAndIsLoggedOnlyOnceApplied)
