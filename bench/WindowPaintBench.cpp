@@ -3,10 +3,11 @@
 // the display's scale, into an image of the window's physical pixels. Measured: a full paint of the
 // single and the double window, one change of EQ1 GAIN from the unit or the host (single window, and
 // double window in LINK, where both panels follow), both again as the first paint after a snapshot of the
-// window at another scale, one step of a mouse drag of that knob, and every frame of the
-// slide that opens the double window (median and 95th percentile). Every figure is also given as a
+// window at another scale, one step of a mouse drag of that knob, every frame of the
+// slide that opens the double window (median and 95th percentile), and the opening of a new window:
+// building the editor, showing it on the display and its first paint. Every figure is also given as a
 // multiple of one 1:1 draw of an opaque image of the window's physical size, the floor of any full
-// repaint, measured in the same run (x_window_draw). Times are the message thread's own CPU time, so
+// repaint, timed right after each operation (x_window_draw). Times are the message thread's own CPU time, so
 // that other work on the machine does not count. A last benchmark gives the memory the window's
 // pictures take once painted at scale 2 beyond what they take at scale 1.
 #include "Mouse.h"
@@ -19,8 +20,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <map>
-#include <tuple>
+#include <numeric>
+#include <string>
 #include <vector>
 
 namespace
@@ -57,17 +58,6 @@ template <typename Operation> double nanoseconds (Operation&& operation)
     return threadCpuNs() - start;
 }
 
-/** The mean CPU time of the operation over the benchmark's iterations, in nanoseconds. */
-template <typename Operation> double meanNanoseconds (benchmark::State& state, Operation&& operation)
-{
-    double total = 0.0;
-
-    for (auto _ : state)
-        total += nanoseconds (operation);
-
-    return total / (double) state.iterations();
-}
-
 /** The heap in use: small blocks and those mapped on their own. */
 double heapBytes()
 {
@@ -75,41 +65,84 @@ double heapBytes()
     return (double) info.uordblks + (double) info.hblkhd;
 }
 
-/** One 1:1 draw of an opaque image of a window's physical pixels into an image of the same size, in
-    nanoseconds: the median of many, measured once per size and scale in this run. */
-double windowDrawNs (int width, int height, float scale)
+/** One 1:1 draw of an opaque image of a window's physical pixels into an image of the same size, the
+    floor of any full repaint. It is timed right after each operation measured, so that both figures
+    of a ratio come from the same moments of a machine that other work shares. */
+class WindowDraw
 {
-    static std::map<std::tuple<int, int, float>, double> measured;
-    auto& ns = measured[{ width, height, scale }];
-
-    if (ns == 0.0)
+public:
+    WindowDraw (int width, int height, float scale)
+        : opaque (juce::Image::RGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale),
+                  false),
+          screen (juce::Image::ARGB, opaque.getWidth(), opaque.getHeight(), true)
     {
-        const auto w = juce::roundToInt ((float) width * scale), h = juce::roundToInt ((float) height * scale);
-        juce::Image opaque (juce::Image::RGB, w, h, false);
-        {
-            juce::Graphics g (opaque);
-            g.setGradientFill (
-                juce::ColourGradient (juce::Colours::grey, 0.0f, 0.0f, juce::Colours::black, 0.0f, (float) h, false));
-            g.fillAll();
-        }
-        juce::Image screen (juce::Image::ARGB, w, h, true);
-        std::vector<double> times;
-
-        for (int i = 0; i < 300; ++i)
-        {
-            times.push_back (nanoseconds (
-                [&]
-                {
-                    juce::Graphics g (screen);
-                    g.drawImageAt (opaque, 0, 0);
-                }));
-        }
-
-        ns = median (times);
+        juce::Graphics g (opaque);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::grey, 0.0f, 0.0f, juce::Colours::black, 0.0f,
+                                                 (float) opaque.getHeight(), false));
+        g.fillAll();
     }
 
-    return ns;
-}
+    double nanoseconds()
+    {
+        return ::nanoseconds (
+            [this]
+            {
+                juce::Graphics g (screen);
+                g.drawImageAt (opaque, 0, 0);
+            });
+    }
+
+private:
+    juce::Image opaque, screen;
+};
+
+/** Times of an operation, each with a window draw timed after it; the figures are given per operation
+    (ms) and as the operation's multiple of a window draw (x_window_draw, the ratio of the two sums). */
+class Times
+{
+public:
+    Times (int width, int height, float scale)
+        : draw (width, height, scale)
+    {
+    }
+
+    /** Times the operation and one window draw; returns the operation's time. */
+    template <typename Operation> double add (Operation&& operation)
+    {
+        const auto ns = nanoseconds (operation);
+        operationNs.push_back (ns);
+        drawNs.push_back (draw.nanoseconds());
+        return ns;
+    }
+
+    double total() const { return std::accumulate (operationNs.begin(), operationNs.end(), 0.0); }
+    double totalDraws() const { return std::accumulate (drawNs.begin(), drawNs.end(), 0.0); }
+
+    void report (benchmark::State& state, const std::string& prefix = {}) const
+    {
+        const auto count = (double) juce::jmax ((size_t) 1, operationNs.size());
+        state.counters[prefix + "ms"] = total() / count / 1.0e6;
+        state.counters[prefix + "x_window_draw"] = total() / totalDraws();
+        state.counters["window_draw_ms"] = totalDraws() / count / 1.0e6;
+    }
+
+    /** The median and 95th percentile of the operations, each also as a multiple of the median draw. */
+    void reportPercentiles (benchmark::State& state) const
+    {
+        const auto draw = median (drawNs);
+        state.counters["median_ms"] = median (operationNs) / 1.0e6;
+        state.counters["p95_ms"] = percentile95 (operationNs) / 1.0e6;
+        state.counters["median_x_window_draw"] = median (operationNs) / draw;
+        state.counters["p95_x_window_draw"] = percentile95 (operationNs) / draw;
+        state.counters["window_draw_ms"] = draw / 1.0e6;
+    }
+
+    const std::vector<double>& operations() const noexcept { return operationNs; }
+
+private:
+    WindowDraw draw;
+    std::vector<double> operationNs, drawNs;
+};
 
 /** An instance with its window on a painting peer of the given scale, the slide on a clock of its own. */
 struct Window
@@ -133,19 +166,8 @@ struct Window
     PlemvoParamsManager& params() { return instance.getPlemvoParams(); }
     PLEMVO_MainView& view (int channel) { return editor->getChannelView (channel); }
 
-    /** The x_window_draw of a time: its multiple of one 1:1 draw of the window's physical pixels. */
-    double timesWindowDraw (double ns) const
-    {
-        return ns / windowDrawNs (editor->getWidth(), editor->getHeight(), window->getScale());
-    }
-
-    void report (benchmark::State& state, double ns) const
-    {
-        state.counters["ms"] = ns / 1.0e6;
-        state.counters["x_window_draw"] = timesWindowDraw (ns);
-        state.counters["window_draw_ms"] =
-            windowDrawNs (editor->getWidth(), editor->getHeight(), window->getScale()) / 1.0e6;
-    }
+    /** Times for operations on the window at its size now. */
+    Times times() const { return { editor->getWidth(), editor->getHeight(), window->getScale() }; }
 
     PlemvoPluginInstance instance;
     juce::uint32 clockMs = 1000;
@@ -162,7 +184,12 @@ float scaleOf (benchmark::State& state)
 void windowFullPaint (benchmark::State& state)
 {
     Window w (state.range (1) != 0, true, scaleOf (state));
-    w.report (state, meanNanoseconds (state, [&] { w.window->paintAll(); }));
+    auto times = w.times();
+
+    for (auto _ : state)
+        times.add ([&] { w.window->paintAll(); });
+
+    times.report (state);
 }
 
 /** The step-th of a run of values of EQ1 GAIN from the unit (or from the host, as automation plays it
@@ -182,28 +209,28 @@ void changeEq1Gain (Window& w, int step)
 void windowHostChange (benchmark::State& state)
 {
     Window w (state.range (1) != 0, true, scaleOf (state));
-    double total = 0.0;
+    auto times = w.times();
     int step = 0;
 
     for (auto _ : state)
     {
         changeEq1Gain (w, step++);
-        total += nanoseconds ([&] { w.window->paintPending(); });
+        times.add ([&] { w.window->paintPending(); });
     }
 
-    w.report (state, total / (double) state.iterations());
+    times.report (state);
 }
 
-// The first paint at the display's scale after a snapshot of the window at another scale (the session
-// runner's `snapshot` writes the window at scale 1 while it shows at 2; a window moved to another
-// display paints at both): a full paint, or the paint of one change of EQ1 GAIN. The snapshot is not
-// timed. Arguments: scale, the snapshot's scale, full paint (1) or one change (0).
+// The first paint at the display's scale after a paint of the window at the other scale, not timed: a
+// snapshot (the session runner's `snapshot` writes the window at scale 1 while it shows at 2; a window
+// moved to another display paints at both). A full paint, or the paint of one change of EQ1 GAIN.
+// Arguments: scale, the snapshot's scale, full paint (1) or one change (0), double window (0 or 1).
 void windowPaintAfterSnapshot (benchmark::State& state)
 {
-    Window w (false, true, scaleOf (state));
+    Window w (state.range (3) != 0, true, scaleOf (state));
     const auto snapshotScale = (float) state.range (1);
     const auto fullPaint = state.range (2) != 0;
-    double total = 0.0;
+    auto times = w.times();
     int step = 0;
 
     for (auto _ : state)
@@ -212,16 +239,55 @@ void windowPaintAfterSnapshot (benchmark::State& state)
 
         if (fullPaint)
         {
-            total += nanoseconds ([&] { w.window->paintAll(); });
+            times.add ([&] { w.window->paintAll(); });
         }
         else
         {
             changeEq1Gain (w, step++);
-            total += nanoseconds ([&] { w.window->paintPending(); });
+            times.add ([&] { w.window->paintPending(); });
         }
     }
 
-    w.report (state, total / (double) state.iterations());
+    times.report (state);
+}
+
+// A new window as a host opens it: the editor built, shown on a display of the given scale, and its first
+// paint, each iteration a new editor of a new instance (made untimed). Given: the whole (ms,
+// x_window_draw), building and showing (build_show_ms, build_show_x_window_draw) and the first paint
+// alone (first_paint_ms, first_paint_x_window_draw). Arguments: scale, double window (0 or 1).
+void windowOpen (benchmark::State& state)
+{
+    const auto scale = scaleOf (state);
+    const auto doubleWindow = state.range (1) != 0;
+    const auto width = Editor::windowWidth (doubleWindow);
+    Times buildAndShow (width, Editor::windowHeight, scale), firstPaint (width, Editor::windowHeight, scale);
+
+    for (auto _ : state)
+    {
+        PlemvoPluginInstance instance;
+        instance.getPlemvoParams().setNonAutomatableParamValue (nullptr, ParamData::doubleWindow, doubleWindow);
+        std::unique_ptr<Editor> editor;
+        std::unique_ptr<vqtest::PaintingWindow> window;
+
+        buildAndShow.add (
+            [&]
+            {
+                editor = std::make_unique<Editor> (instance, instance.getPlemvoParams());
+                window = std::make_unique<vqtest::PaintingWindow> (*editor, scale);
+            });
+        firstPaint.add ([&] { window->paintAll(); });
+
+        window.reset();
+        instance.editorBeingDeleted (editor.get());
+    }
+
+    const auto count = (double) state.iterations();
+    const auto draws = buildAndShow.totalDraws() + firstPaint.totalDraws();
+    state.counters["ms"] = (buildAndShow.total() + firstPaint.total()) / count / 1.0e6;
+    state.counters["x_window_draw"] = 2.0 * (buildAndShow.total() + firstPaint.total()) / draws;
+    buildAndShow.report (state, "build_show_");
+    firstPaint.report (state, "first_paint_");
+    state.counters["window_draw_ms"] = draws / 2.0 / count / 1.0e6;
 }
 
 // One step of a user's drag of EQ1 GAIN in the single window: the mouse event through the window's peer
@@ -237,18 +303,23 @@ void windowMouseDrag (benchmark::State& state)
     w.window->paintPending();
     float y = centre.y;
     float direction = -4.0f;
+    auto times = w.times();
 
-    w.report (state, meanNanoseconds (state,
-                                      [&]
-                                      {
-                                          if (std::abs (y - centre.y) >= 100.0f)
-                                              direction = -direction;
+    for (auto _ : state)
+    {
+        times.add (
+            [&]
+            {
+                if (std::abs (y - centre.y) >= 100.0f)
+                    direction = -direction;
 
-                                          y += direction;
-                                          mouse.drag ({ centre.x, y });
-                                          w.window->paintPending();
-                                      }));
+                y += direction;
+                mouse.drag ({ centre.x, y });
+                w.window->paintPending();
+            });
+    }
 
+    times.report (state);
     mouse.up ({ centre.x, y });
 }
 
@@ -257,7 +328,7 @@ void windowMouseDrag (benchmark::State& state)
 void windowSlideFrames (benchmark::State& state)
 {
     Window w (false, true, scaleOf (state));
-    std::vector<double> frames;
+    Times frames (Editor::windowWidth (true), Editor::windowHeight, w.window->getScale());
 
     for (auto _ : state)
     {
@@ -271,13 +342,13 @@ void windowSlideFrames (benchmark::State& state)
 
         while (! w.editor->getAnimator().getTasks().isEmpty())
         {
-            frames.push_back (nanoseconds (
+            frames.add (
                 [&]
                 {
                     w.clockMs += frameMs;
                     w.editor->getAnimator().stepFrame (w.clockMs);
                     w.window->paintPending();
-                }));
+                });
         }
 
         // Back to the single window at once, untimed.
@@ -289,16 +360,12 @@ void windowSlideFrames (benchmark::State& state)
         state.ResumeTiming();
     }
 
+    const auto& ns = frames.operations();
     const auto overBudget =
-        std::count_if (frames.begin(), frames.end(), [] (double ns) { return ns / 1.0e6 > frameBudgetMs; });
-    state.counters["frames"] = (double) frames.size();
+        std::count_if (ns.begin(), ns.end(), [] (double frame) { return frame / 1.0e6 > frameBudgetMs; });
+    state.counters["frames"] = (double) ns.size();
     state.counters["frames_over_budget"] = (double) overBudget;
-    state.counters["median_ms"] = median (frames) / 1.0e6;
-    state.counters["p95_ms"] = percentile95 (frames) / 1.0e6;
-    state.counters["median_x_window_draw"] = w.timesWindowDraw (median (frames));
-    state.counters["p95_x_window_draw"] = w.timesWindowDraw (percentile95 (frames));
-    state.counters["window_draw_ms"] =
-        windowDrawNs (Editor::windowWidth (true), Editor::windowHeight, w.window->getScale()) / 1.0e6;
+    frames.reportPercentiles (state);
 }
 
 // The heap the double window's pictures take when it is painted at scale 2 beyond what they take at
@@ -328,11 +395,14 @@ void windowPicturesAtScale2Memory (benchmark::State& state)
 BENCHMARK (windowFullPaint)->ArgsProduct ({ { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (windowHostChange)->ArgsProduct ({ { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (windowPaintAfterSnapshot)
-    ->Args ({ 2, 1, 1 })
-    ->Args ({ 2, 1, 0 })
-    ->Args ({ 1, 2, 1 })
-    ->Args ({ 1, 2, 0 })
+    ->Args ({ 2, 1, 1, 0 })
+    ->Args ({ 2, 1, 0, 0 })
+    ->Args ({ 1, 2, 1, 0 })
+    ->Args ({ 1, 2, 0, 0 })
+    ->Args ({ 2, 1, 1, 1 })
+    ->Args ({ 1, 2, 1, 1 })
     ->Unit (benchmark::kMillisecond);
+BENCHMARK (windowOpen)->ArgsProduct ({ { 1, 2 }, { 0, 1 } })->Iterations (10)->Unit (benchmark::kMillisecond);
 BENCHMARK (windowMouseDrag)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (windowSlideFrames)->Arg (1)->Arg (2)->Iterations (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (windowPicturesAtScale2Memory)->Iterations (1)->Unit (benchmark::kMillisecond);

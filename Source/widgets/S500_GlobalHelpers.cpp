@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -154,12 +155,16 @@ VQ_Grain VQ_Grain::part (int index) const noexcept
     return VQ_Grain ((juce::uint32) mix (((juce::uint64) (juce::uint32) index << 32) | seed), scale);
 }
 
-int VQ_Grain::at (int x, int y, int channel, int range) const noexcept
+VQ_Grain::Pixel VQ_Grain::pixel (int x, int y) const noexcept
 {
     const auto logicalX = (juce::uint32) (int) std::floor ((float) x / scale);
     const auto logicalY = (juce::uint32) (int) std::floor ((float) y / scale);
-    const auto pixel = mix (((juce::uint64) logicalX << 32 | logicalY) ^ ((juce::uint64) seed * 0x9E3779B97F4A7C15ULL));
-    return below (mix (pixel + (juce::uint64) channel), range);
+    return Pixel (mix (((juce::uint64) logicalX << 32 | logicalY) ^ ((juce::uint64) seed * 0x9E3779B97F4A7C15ULL)));
+}
+
+int VQ_Grain::Pixel::channel (int channelIndex, int range) const noexcept
+{
+    return below (mix (hash + (juce::uint64) channelIndex), range);
 }
 
 int VQ_Grain::of (int item, int channel, int range) const noexcept
@@ -187,24 +192,58 @@ void VQ_GuiHelper::fillConicalGradient (juce::Graphics* g, const juce::ColourGra
     const auto n = imageSide (diameter);
     const auto centre = finiteOr (juce::jlimit (-(float) maxImageSide, (float) maxImageSide, diameter), 0.0f) / 2.0f;
 
+    const auto isRing = ringWidth > 0.0f && ringWidth < diameter / 2.0f;
+    const auto ringPixels = isRing ? juce::jmin (ringWidth, (float) n / 2.0f) : 0.0f;
+
+    // Only the pixels the disc or ring below shows are worked out: a pixel whose centre lies within two
+    // pixels of it (its smoothed edges and the flattening of its curves), at the place the shift moves
+    // it to.
+    const auto radius = (float) n / 2.0f;
+    const auto outer = juce::square (radius + 2.0f);
+    const auto inner = isRing ? juce::square (juce::jmax (0.0f, radius - ringPixels - 2.0f)) : -1.0f;
+    const auto isShown = [&] (int px, int py)
+    {
+        const auto d = juce::square ((float) px + 0.5f - radius) + juce::square ((float) py + 0.5f - radius);
+        return d <= outer && d >= inner;
+    };
+
     juce::Image conical (juce::Image::ARGB, n, n, true);
     {
         juce::Image::BitmapData pixels (conical, juce::Image::BitmapData::writeOnly);
         juce::HeapBlock<juce::PixelARGB> table;
         const auto entries = createLookupTable (gradient, table);
+        std::vector<int> columns ((size_t) n);
+
+        for (int x = 0; x < n; ++x)
+            columns[(size_t) x] = wrap ((float) x + shiftX, n);
 
         for (int y = 0; y < n; ++y)
         {
+            const auto row = wrap ((float) y + shiftY, n);
+
             for (int x = 0; x < n; ++x)
             {
+                const auto column = columns[(size_t) x];
+
+                if (! isShown (column, row))
+                    continue;
+
                 const auto angle = ::atan2f ((float) y - centre, (float) x - centre);
                 const auto index = std::nearbyint ((angle + 3.1415927f) * 0.15915494f * (float) (entries - 1));
                 const auto& entry = table[juce::jlimit (0, entries - 1, (int) finiteOr (index, 0.0f))];
-                const auto red = noisy (entry.getRed(), grain.at (x, y, 0, 10));
-                const auto green = noisy (entry.getGreen(), grain.at (x, y, 1, 10));
-                const auto blue = noisy (entry.getBlue(), grain.at (x, y, 2, 10));
-                pixels.setPixelColour (wrap ((float) x + shiftX, n), wrap ((float) y + shiftY, n),
-                                       juce::Colour (red, green, blue, entry.getAlpha()));
+
+                // A clear entry is clear whatever its noise (the image holds premultiplied pixels).
+                if (entry.getAlpha() == 0)
+                {
+                    pixels.setPixelColour (column, row, juce::Colours::transparentBlack);
+                    continue;
+                }
+
+                const auto noise = grain.pixel (x, y);
+                const auto red = noisy (entry.getRed(), noise.channel (0, 10));
+                const auto green = noisy (entry.getGreen(), noise.channel (1, 10));
+                const auto blue = noisy (entry.getBlue(), noise.channel (2, 10));
+                pixels.setPixelColour (column, row, juce::Colour (red, green, blue, entry.getAlpha()));
             }
         }
     }
@@ -214,9 +253,9 @@ void VQ_GuiHelper::fillConicalGradient (juce::Graphics* g, const juce::ColourGra
     juce::Path outline;
     outline.addEllipse ((float) at, (float) at, (float) n, (float) n);
 
-    if (ringWidth > 0.0f && ringWidth < diameter / 2.0f)
+    if (isRing)
     {
-        const auto width = juce::jmin (ringWidth, (float) n / 2.0f);
+        const auto width = ringPixels;
         juce::Image mask (juce::Image::ARGB, n, n, true);
         {
             juce::Graphics m (mask);
@@ -287,6 +326,23 @@ void VQ_GuiHelper::prepareConicalGradWithChamfer (juce::Image& image, const floa
             const float none = 0.0f;
             fillConicalGradient (&lg, gradient, layerDiameter, diameter, none, none, ring, grain.part (index));
         }
+        // The layer turns about the middle, so only its disc or ring (with two pixels for the
+        // smoothing) is drawn: what lies outside it is clear.
+        juce::Graphics::ScopedSaveState state (g);
+        const auto radius = juce::jlimit (0.0f, (float) maxImageSide, finiteOr (layerDiameter / 2.0f, 0.0f));
+        const auto outer = radius + 2.0f;
+        juce::Path shown;
+        shown.addEllipse (half - outer, half - outer, 2.0f * outer, 2.0f * outer);
+
+        if (ring > 0.0f && ring < radius)
+        {
+            const auto inner = juce::jmax (0.0f, radius - ring - 2.0f);
+            shown.addEllipse (half - inner, half - inner, 2.0f * inner, 2.0f * inner);
+            shown.setUsingNonZeroWinding (false);
+        }
+
+        g.reduceClipRegion (shown);
+
         if (layerImage.isValid() && ! g.isClipEmpty())
             g.drawImageTransformed (layerImage, transform);
     };
@@ -330,8 +386,9 @@ void VQ_GuiHelper::drawMetalCap (juce::Graphics& g, int side, float chamferWidth
         {
             for (int x = 0; x < side; ++x)
             {
-                const auto grey = (juce::uint8) (20 + dots.at (x, y, 0, 10));
-                const auto alpha = (juce::uint8) dots.at (x, y, 1, 7);
+                const auto noise = dots.pixel (x, y);
+                const auto grey = (juce::uint8) (20 + noise.channel (0, 10));
+                const auto alpha = (juce::uint8) noise.channel (1, 7);
                 pixels.setPixelColour (x, y, juce::Colour (grey, grey, grey, alpha));
             }
         }

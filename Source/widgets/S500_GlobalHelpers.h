@@ -48,8 +48,24 @@ public:
     /** A grain of its own for one use of the widget's (a layer, the brushing), from the same seed. */
     VQ_Grain part (int index) const noexcept;
 
-    /** A value in 0 .. range - 1 for the image pixel (x, y) and one of its channels. */
-    int at (int x, int y, int channel, int range) const noexcept;
+    /** The noise of one image pixel, from which the value of each of its channels is drawn. */
+    class Pixel
+    {
+    public:
+        /** A value in 0 .. range - 1 for one channel of the pixel. */
+        int channel (int channel, int range) const noexcept;
+
+    private:
+        friend class VQ_Grain;
+        explicit Pixel (juce::uint64 h) noexcept
+            : hash (h)
+        {
+        }
+        juce::uint64 hash;
+    };
+
+    /** The noise of the image pixel (x, y); its channels cost one hash. */
+    Pixel pixel (int x, int y) const noexcept;
 
     /** A value in 0 .. range - 1 for a numbered item (a ring) and one of its channels. */
     int of (int item, int channel, int range) const noexcept;

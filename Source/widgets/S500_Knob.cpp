@@ -131,20 +131,21 @@ void VQ_Knob::setKnobRange (float rangeStart, float rangeEnd, float interval)
 
 void VQ_Knob::parentHierarchyChanged()
 {
-    auto* parent = getParentComponent();
+    if (auto* parent = getParentComponent())
+    {
+        if (! parametersDefined)
+            defineSliderPrms ({}, { "0", "1" }, 0.0f, 1.0f, 0.01f, 0.0f, 0.1f);
 
-    if (parent == nullptr)
-        return;
+        forEachSibling (
+            [&] (juce::Component& sibling)
+            {
+                sibling.setVisible (isVisible());
+                parent->addChildComponent (sibling);
+            });
+    }
 
-    if (! parametersDefined)
-        defineSliderPrms ({}, { "0", "1" }, 0.0f, 1.0f, 0.01f, 0.0f, 0.1f);
-
-    forEachSibling (
-        [&] (juce::Component& sibling)
-        {
-            sibling.setVisible (isVisible());
-            parent->addChildComponent (sibling);
-        });
+    if (knobLookAndFeel != nullptr)
+        knobLookAndFeel->updateImagesForDisplay (*this);
 }
 
 void VQ_Knob::visibilityChanged()

@@ -4,8 +4,9 @@
 #include "VQ_PixelScale.h"
 
 /** The front-panel picture of one channel, stretched over the whole component. The stretched
-    picture is kept for the pixel size it is painted at, for the two most recent pixel scales, so that
-    painting is a plain copy; it is made again only for a size or scale it has no picture of.
+    picture is made when the panel is laid out, at the pixel scale of its display (VQ_PixelScale), and
+    kept for the two most recent scales, so that painting is a plain copy; panels of one pixel size
+    share it through the image cache.
 */
 class PLEMVO_Panel : public juce::Component
 {
@@ -18,10 +19,16 @@ public:
     static juce::Image loadFrontPanelPicture();
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+    void parentHierarchyChanged() override;
 
     const juce::Image& getImage() const noexcept { return image; }
+    const juce::Image& getStretchedImage() const noexcept { return stretched; }
 
 private:
+    /** Makes the stretched picture for the panel's size at the current pixel scale. */
+    void stretchPicture();
+
     juce::Image image, stretched;
     VQ_PixelScale pixelScale;
 

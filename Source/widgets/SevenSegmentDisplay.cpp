@@ -206,11 +206,14 @@ void SevenSegmentDisplay::drawCell (juce::Graphics& g, int cell) const
 
 void SevenSegmentDisplay::resized()
 {
-    if (getWidth() >= 1 && getHeight() >= 1)
-    {
-        pixelScale.forgetOtherScales();
+    if (getWidth() >= 1 && getHeight() >= 1 && pixelScale.relayout (*this))
         renderImages();
-    }
+}
+
+void SevenSegmentDisplay::parentHierarchyChanged()
+{
+    if (getWidth() >= 1 && getHeight() >= 1 && pixelScale.adoptDisplayOf (*this))
+        renderImages();
 }
 
 void SevenSegmentDisplay::renderImages()

@@ -8,8 +8,8 @@
 
 /** The panel's three-cell red LED read-out. Like a real LED display every cell shows all seven
     segments, the unlit ones dark, the lit ones red with a soft glow; the first two cells also have a
-    decimal point. The segment images are rendered on layout, at the pixel scale of the context the
-    read-out paints into; painting only places them. The owner
+    decimal point. The segment images are rendered on layout, at the pixel scale of the read-out's
+    display (VQ_PixelScale); painting only places them. The owner
     starts the timer (1000 ms) when the text should go away: it blanks the read-out and stops itself.
 */
 class SevenSegmentDisplay : public juce::Component, public juce::Timer
@@ -22,6 +22,9 @@ public:
 
     /** Renders the segment images for the new width; a width or height below 1 changes nothing. */
     void resized() override;
+
+    /** Renders the segment images for a new display's scale. */
+    void parentHierarchyChanged() override;
 
     /** Blanks the read-out and stops the timer. */
     void timerCallback() override;

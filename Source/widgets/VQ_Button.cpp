@@ -33,8 +33,14 @@ void WindowButton::resized()
     cornerPath.lineTo (w, 0.0f);
     cornerPath.closeSubPath();
 
-    pixelScale.forgetOtherScales();
-    renderLooks();
+    if (pixelScale.relayout (*this))
+        renderLooks();
+}
+
+void WindowButton::parentHierarchyChanged()
+{
+    if (pixelScale.adoptDisplayOf (*this))
+        renderLooks();
 }
 
 void WindowButton::renderLooks()

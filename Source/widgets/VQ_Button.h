@@ -35,6 +35,7 @@ public:
     explicit WindowButton (const juce::String& name = {});
 
     void resized() override;
+    void parentHierarchyChanged() override;
     void paintButton (juce::Graphics& g, bool isHighlighted, bool isDown) override;
 
 private:

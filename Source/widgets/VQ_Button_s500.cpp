@@ -36,8 +36,15 @@ void VQ_Button_s500::prepareButtonImage()
     capOffset = juce::jmax (1.0f, std::roundf (renderScale * 10.0f));
     capSize = (float) round (s - 2.0f * capOffset);
     pressedShift = renderScale * 2.0f;
-    pixelScale.forgetOtherScales();
-    renderImages();
+
+    if (pixelScale.relayout (*this))
+        renderImages();
+}
+
+void VQ_Button_s500::parentHierarchyChanged()
+{
+    if (pixelScale.adoptDisplayOf (*this))
+        renderImages();
 }
 
 void VQ_Button_s500::renderImages()

@@ -10,7 +10,7 @@
 #include <atomic>
 
 /** The panel's round metal push button. Its cap, contact shadow and drop shadow are rendered once per
-    size, at the pixel scale of the context it paints into; while held the cap shrinks a little and the
+    size, at the pixel scale of its display (VQ_PixelScale); while held the cap shrinks a little and the
     shadow moves up. Clicking toggles its state. */
 class VQ_Button_s500 : public VQ_Button
 {
@@ -19,6 +19,7 @@ public:
 
     void paintButton (juce::Graphics& g, bool isHighlighted, bool isDown) override;
     void prepareButtonImage() override;
+    void parentHierarchyChanged() override;
 
 private:
     /** Renders the three images for the geometry of the last layout at the current pixel scale. */

@@ -15,7 +15,7 @@ constexpr int baseRulerDots = 40;
 VQ_Knob_LAF::VQ_Knob_LAF()
     : shadingDivisor ((7.0f + 8.0f * VQ_Random::getNextFloat()) * (float) VQ_Random::getRandomSign())
 {
-    pixelScale.keep ({ &rulerImage, &shadowImage, &capShadingImage, &capImage });
+    pixelScale.keep ({ &faceImage, &capShadingImage });
 }
 
 float VQ_Knob_LAF::sanitisePosition (float sliderPos) noexcept
@@ -49,15 +49,26 @@ void VQ_Knob_LAF::setScaleFor (int knobSize) noexcept
     scale = (float) knobSize / 75.0f;
     size = knobSize;
     centre = (float) knobSize / 2.0f;
-    pixelScale.forgetOtherScales();
 }
 
-void VQ_Knob_LAF::setCapGeometry (float marginUnits, float newChamferWidth) noexcept
+void VQ_Knob_LAF::setCapGeometry (float marginUnits, float newChamferWidth)
 {
     margin = juce::jmax (1.0f, std::rint (marginUnits * scale));
     knobDiameter = juce::jmax (0.0f, std::round ((float) size - 2.0f * margin));
     knobRadius = knobDiameter / 2.0f;
     chamferWidth = newChamferWidth;
+
+    pointerPath.clear();
+    pointerPath.addRectangle (-0.059f * knobRadius, 1.9f * chamferWidth - knobRadius, 2.0f * knobRadius * 0.059f,
+                              knobRadius / 1.8f);
+}
+
+void VQ_Knob_LAF::layOut (VQ_Knob& knob)
+{
+    placeRulerMarks (knob);
+
+    if (pixelScale.relayout (knob))
+        renderImages (knob);
 }
 
 void VQ_Knob_LAF::renderImages (VQ_Knob& knob)
@@ -65,17 +76,32 @@ void VQ_Knob_LAF::renderImages (VQ_Knob& knob)
     VQ_GuiHelper::prepareConicalGradWithChamfer (capShadingImage, pixelScale.pixels (knobDiameter),
                                                  pixelScale.pixels (chamferWidth), capShading,
                                                  grain.atScale (pixelScale.get()));
-    prepareKnobImage();
-    prepareKnobRuller (knob);
-    prepareKnobRullerDecorator (knob);
-    prepareKnobShadow();
+
+    // What does not move is one image, drawn in the order it is seen from below: one draw per paint.
+    faceImage = pixelScale.makeImage (size, size);
+
+    if (! faceImage.isValid())
+        return;
+
+    juce::Graphics face (faceImage);
+    pixelScale.takeLogicalPixels (face);
+    prepareKnobRuller (face, knob);
+    prepareKnobRullerDecorator (face, knob);
+    prepareKnobShadow (face);
+    prepareKnobImage (face);
 }
 
 void VQ_Knob_LAF::setLafBounds (const int& knobSize, VQ_Knob& knob)
 {
     setScaleFor (knobSize);
     setCapGeometry (10.0f, juce::jmax (2.0f, std::rint (1.5f * scale)));
-    renderImages (knob);
+    layOut (knob);
+}
+
+void VQ_Knob_LAF::updateImagesForDisplay (VQ_Knob& knob)
+{
+    if (pixelScale.adoptDisplayOf (knob))
+        renderImages (knob);
 }
 
 void VQ_Knob_LAF::updateImagesFor (juce::Graphics& g, VQ_Knob& knob)
@@ -86,47 +112,42 @@ void VQ_Knob_LAF::updateImagesFor (juce::Graphics& g, VQ_Knob& knob)
 
 void VQ_Knob_LAF::drawRullerDecorator (juce::Graphics&, int, int, int, int, float, float, float, juce::Slider&) {}
 
-void VQ_Knob_LAF::prepareKnobRuller (VQ_Knob& knob)
+float VQ_Knob_LAF::rulerRadius() const noexcept
 {
-    rulerImage = pixelScale.makeImage (size, size);
-
-    if (rulerImage.isValid())
-    {
-        juce::Graphics g (rulerImage);
-        pixelScale.takeLogicalPixels (g);
-        g.setColour (PLEMVO_Colours::panelFontColour);
-
-        const auto radius = 6.0f * scale + knobRadius;
-        const auto start = knob.getRotaryParameters().startAngleRadians;
-        const auto end = knob.getRotaryParameters().endAngleRadians;
-
-        for (int i = 1; i < baseRulerDots; ++i)
-        {
-            const auto angle = markAngle (start, end, i, baseRulerDots + 1);
-            g.fillEllipse (centre + std::sin (angle) * radius - scale / 2.0f,
-                           centre - std::cos (angle) * radius - scale / 2.0f, scale, scale);
-        }
-
-        auto& diodes = knob.getRulerDiodes();
-
-        for (int i = 0; i < diodes.size(); ++i)
-            placeOnCircle (*diodes[i], knob, markAngle (start, end, i, diodes.size()), radius, (int) (10.0f * scale));
-    }
-
-    drawRuler = true;
+    return 6.0f * scale + knobRadius;
 }
 
-void VQ_Knob_LAF::prepareKnobRullerDecorator (VQ_Knob&) {}
-
-void VQ_Knob_LAF::prepareKnobShadow()
+void VQ_Knob_LAF::placeRulerMarks (VQ_Knob& knob)
 {
-    shadowImage = pixelScale.makeImage (size, size);
+    const auto start = knob.getRotaryParameters().startAngleRadians;
+    const auto end = knob.getRotaryParameters().endAngleRadians;
+    auto& diodes = knob.getRulerDiodes();
 
-    if (! shadowImage.isValid())
-        return;
+    for (int i = 0; i < diodes.size(); ++i)
+        placeOnCircle (*diodes[i], knob, markAngle (start, end, i, diodes.size()), rulerRadius(),
+                       (int) (10.0f * scale));
+}
 
-    juce::Graphics g (shadowImage);
-    pixelScale.takeLogicalPixels (g);
+void VQ_Knob_LAF::prepareKnobRuller (juce::Graphics& g, VQ_Knob& knob)
+{
+    g.setColour (PLEMVO_Colours::panelFontColour);
+
+    const auto radius = rulerRadius();
+    const auto start = knob.getRotaryParameters().startAngleRadians;
+    const auto end = knob.getRotaryParameters().endAngleRadians;
+
+    for (int i = 1; i < baseRulerDots; ++i)
+    {
+        const auto angle = markAngle (start, end, i, baseRulerDots + 1);
+        g.fillEllipse (centre + std::sin (angle) * radius - scale / 2.0f,
+                       centre - std::cos (angle) * radius - scale / 2.0f, scale, scale);
+    }
+}
+
+void VQ_Knob_LAF::prepareKnobRullerDecorator (juce::Graphics&, VQ_Knob&) {}
+
+void VQ_Knob_LAF::prepareKnobShadow (juce::Graphics& g)
+{
     const auto half = (float) size / 2.0f;
 
     g.setColour (juce::Colours::black.withAlpha (shadowRimAlpha));
@@ -143,21 +164,21 @@ void VQ_Knob_LAF::prepareKnobShadow()
     g.fillEllipse (cx - diameter / 2.0f, cy - diameter / 2.0f, diameter, diameter);
 }
 
-void VQ_Knob_LAF::prepareKnobImage()
+void VQ_Knob_LAF::prepareKnobImage (juce::Graphics& g)
 {
-    const auto r = knobRadius;
-    pointerPath.clear();
-    pointerPath.addRectangle (-0.059f * r, 1.9f * chamferWidth - r, 2.0f * r * 0.059f, r / 1.8f);
-
     const auto side = (int) std::rint (pixelScale.pixels (knobDiameter));
-    capImage = makeClearedImage (side);
+    auto cap = makeClearedImage (side);
 
-    if (! capImage.isValid())
+    if (! cap.isValid())
         return;
 
-    juce::Graphics g (capImage);
-    VQ_GuiHelper::drawMetalCap (g, side, pixelScale.pixels (chamferWidth), pixelScale.pixels (knobDiameter),
-                                grain.atScale (pixelScale.get()));
+    {
+        juce::Graphics capGraphics (cap);
+        VQ_GuiHelper::drawMetalCap (capGraphics, side, pixelScale.pixels (chamferWidth),
+                                    pixelScale.pixels (knobDiameter), grain.atScale (pixelScale.get()));
+    }
+
+    pixelScale.drawAt (g, cap, (float) (int) margin, (float) (int) margin);
 }
 
 void VQ_Knob_LAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -165,17 +186,13 @@ void VQ_Knob_LAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
 {
     sliderPos = sanitisePosition (sliderPos);
 
-    if (drawRuler && rulerImage.isValid())
-        pixelScale.drawAt (g, rulerImage, 0.0f, 0.0f);
+    if (faceImage.isValid())
+        pixelScale.drawAt (g, faceImage, 0.0f, 0.0f);
 
+    // The lit LEDs lie beyond the shadow and the cap, so drawing them over the face shows what drawing
+    // them beneath those would.
     if (drawDecorator)
         drawRullerDecorator (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle, slider);
-
-    if (shadowImage.isValid())
-        pixelScale.drawAt (g, shadowImage, 0.0f, 0.0f);
-
-    if (capImage.isValid())
-        pixelScale.drawAt (g, capImage, (float) (int) margin, (float) (int) margin);
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
     g.setColour (juce::Colours::black);

@@ -31,125 +31,105 @@ VQ_Knob_LAF_s500::LitLeds VQ_Knob_LAF_s500::getLitLeds (float sliderPos, float s
 
 VQ_Knob_LAF_s500::VQ_Knob_LAF_s500()
 {
-    pixelScale.keep ({ &decoratorImage, &whiteLedImage, &redLedImage });
+    pixelScale.keep ({ &whiteLedImage, &redLedImage });
 }
 
 void VQ_Knob_LAF_s500::setLafBounds (const int& knobSize, VQ_Knob& knob)
 {
     setScaleFor (knobSize);
     setCapGeometry (20.0f, juce::jmax (1.0f, 1.5f * scale));
-    renderImages (knob);
+    layOut (knob);
 }
 
-void VQ_Knob_LAF_s500::prepareKnobRuller (VQ_Knob& knob)
+void VQ_Knob_LAF_s500::placeRulerMarks (VQ_Knob& knob)
 {
-    auto& labels = knob.getRulerLabels();
-    const auto n = labels.size();
-
-    if (n == 0)
-    {
-        drawRuler = false;
-        return;
-    }
-
-    rulerImage = pixelScale.makeImage (size, size);
-
-    const auto radius = 8.2f * scale + knobRadius;
-    knob.setRulerRadius (radius);
-
-    juce::Path dot;
-    dot.addEllipse (-scale / 2.0f, -radius - scale / 2.0f, scale, scale);
-
-    const auto textSide = (int) std::ceil (12.0f * scale);
-    const auto h = (int) std::rint ((float) textSide / 2.0f);
-    const auto q = (int) std::rint ((float) textSide / 4.0f);
-    const auto w = textSide / 2;
-
     const auto start = knob.getRotaryParameters().startAngleRadians;
     const auto end = knob.getRotaryParameters().endAngleRadians;
     const auto knobCentre = juce::Point<float> ((float) knob.getX() + centre, (float) knob.getY() + centre);
 
-    std::unique_ptr<juce::Graphics> g;
+    auto& labels = knob.getRulerLabels();
+    const auto radius = 8.2f * scale + knobRadius;
+    knob.setRulerRadius (radius);
+    const auto q = (int) std::rint (textSide() / 4.0f);
+    const auto w = (int) textSide() / 2;
 
-    if (rulerImage.isValid())
-    {
-        g = std::make_unique<juce::Graphics> (rulerImage);
-        pixelScale.takeLogicalPixels (*g);
-        g->setColour (PLEMVO_Colours::panelFontColour);
-        g->setFont (VQ_Layout::boldFont (6.25f * scale));
-    }
+    for (int i = 0; i < labels.size(); ++i)
+        labels[i]->setBounds (
+            juce::Rectangle<int> (-q, (int) (-radius - (float) q), w, w)
+                .transformedBy (juce::AffineTransform::rotation (markAngle (start, end, i, labels.size()))
+                                    .translated (knobCentre)));
 
-    for (int i = 0; i < n; ++i)
-    {
-        const auto angle = markAngle (start, end, i, n);
-        const auto rotation = juce::AffineTransform::rotation (angle);
-        auto& label = *labels[i];
+    auto& diodes = knob.getRulerDiodes();
+    decoratorRadius = 14.7f * scale + knobRadius;
+    ledStep = diodes.size() > 1 ? 1.0f / (float) (diodes.size() - 1) : 0.0f;
 
-        label.setBounds (juce::Rectangle<int> (-q, (int) (-radius - (float) q), w, w)
-                             .transformedBy (rotation.translated (knobCentre)));
+    for (int i = 0; i < diodes.size(); ++i)
+        placeOnCircle (*diodes[i], knob, start + (float) i * (end - start) * ledStep, decoratorRadius, 2 * ledRadius());
 
-        if (g == nullptr)
-            continue;
-
-        const auto inImage = rotation.translated (centre, centre);
-
-        if (label.getText() == ".")
-            g->fillPath (dot, inImage);
-        else
-            g->drawFittedText (
-                label.getText(),
-                juce::Rectangle<int> (-h, (int) (-radius - (float) h), textSide, textSide).transformedBy (inImage),
-                juce::Justification::centred, 1);
-    }
-
-    drawRuler = true;
+    drawDecorator = ! diodes.isEmpty();
 }
 
-void VQ_Knob_LAF_s500::prepareKnobRullerDecorator (VQ_Knob& knob)
+float VQ_Knob_LAF_s500::textSide() const noexcept
+{
+    return std::ceil (12.0f * scale);
+}
+
+int VQ_Knob_LAF_s500::ledRadius() const noexcept
+{
+    return (int) std::rint (4.4117646f * scale);
+}
+
+void VQ_Knob_LAF_s500::prepareKnobRuller (juce::Graphics& g, VQ_Knob& knob)
+{
+    auto& labels = knob.getRulerLabels();
+    const auto radius = knob.getRulerRadius();
+    juce::Path dot;
+    dot.addEllipse (-scale / 2.0f, -radius - scale / 2.0f, scale, scale);
+
+    const auto side = (int) textSide();
+    const auto h = (int) std::rint ((float) side / 2.0f);
+    const auto start = knob.getRotaryParameters().startAngleRadians;
+    const auto end = knob.getRotaryParameters().endAngleRadians;
+
+    g.setColour (PLEMVO_Colours::panelFontColour);
+    g.setFont (VQ_Layout::boldFont (6.25f * scale));
+
+    for (int i = 0; i < labels.size(); ++i)
+    {
+        const auto inImage =
+            juce::AffineTransform::rotation (markAngle (start, end, i, labels.size())).translated (centre, centre);
+        const auto& text = labels[i]->getText();
+
+        if (text == ".")
+            g.fillPath (dot, inImage);
+        else
+            g.drawFittedText (
+                text, juce::Rectangle<int> (-h, (int) (-radius - (float) h), side, side).transformedBy (inImage),
+                juce::Justification::centred, 1);
+    }
+}
+
+void VQ_Knob_LAF_s500::prepareKnobRullerDecorator (juce::Graphics& g, VQ_Knob& knob)
 {
     auto& diodes = knob.getRulerDiodes();
-    const auto n = diodes.size();
 
-    if (n == 0)
-    {
-        drawDecorator = false;
+    if (diodes.isEmpty())
         return;
-    }
 
-    decoratorImage = pixelScale.makeImage (size, size);
-
-    const auto ledRadius = (int) std::rint (4.4117646f * scale);
-    const auto ledPixels = pixelScale.pixels ((float) ledRadius);
+    const auto ledPixels = pixelScale.pixels ((float) ledRadius());
     juce::Image unlit;
     VQ_GuiHelper::prepareOffDiodeImageEncoder (unlit, (int) std::rint (ledPixels), PLEMVO_Colours::unlitLedColour);
     VQ_GuiHelper::prepareOnDiodeImage (whiteLedImage, ledPixels, PLEMVO_Colours::litLedColour);
     VQ_GuiHelper::prepareOnDiodeImage (redLedImage, ledPixels, PLEMVO_Colours::redColour);
 
-    decoratorRadius = 14.7f * scale + knobRadius;
-    ledStep = n > 1 ? 1.0f / (float) (n - 1) : 0.0f;
+    if (! unlit.isValid())
+        return;
 
     const auto start = knob.getRotaryParameters().startAngleRadians;
     const auto end = knob.getRotaryParameters().endAngleRadians;
-    const auto side = unlit.isValid() ? juce::roundToInt ((float) unlit.getWidth() / pixelScale.get()) : 0;
 
-    std::unique_ptr<juce::Graphics> g;
-
-    if (decoratorImage.isValid() && unlit.isValid())
-    {
-        g = std::make_unique<juce::Graphics> (decoratorImage);
-        pixelScale.takeLogicalPixels (*g);
-    }
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto angle = start + (float) i * (end - start) * ledStep;
-        placeOnCircle (*diodes[i], knob, angle, decoratorRadius, side);
-
-        if (g != nullptr)
-            drawLed (*g, unlit, angle);
-    }
-
-    drawDecorator = true;
+    for (int i = 0; i < diodes.size(); ++i)
+        drawLed (g, unlit, start + (float) i * (end - start) * ledStep);
 }
 
 void VQ_Knob_LAF_s500::drawLed (juce::Graphics& g, const juce::Image& image, float angle) const
@@ -164,9 +144,6 @@ void VQ_Knob_LAF_s500::drawLed (juce::Graphics& g, const juce::Image& image, flo
 
 void VQ_Knob_LAF_s500::drawLedRing (juce::Graphics& g, float sliderPos, float start, float end, bool middleInRed)
 {
-    if (decoratorImage.isValid())
-        pixelScale.drawAt (g, decoratorImage, 0.0f, 0.0f);
-
     if (! (ledStep > 0.0f))
         return;
 

@@ -26,20 +26,28 @@ public:
     void setLafBounds (const int& knobSize, VQ_Knob& knob) override;
     void drawRullerDecorator (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
-    void prepareKnobRuller (VQ_Knob& knob) override;
-    void prepareKnobRullerDecorator (VQ_Knob& knob) override;
+    void placeRulerMarks (VQ_Knob& knob) override;
+    void prepareKnobRuller (juce::Graphics& face, VQ_Knob& knob) override;
+    void prepareKnobRullerDecorator (juce::Graphics& face, VQ_Knob& knob) override;
 
     float getDecoratorRadius() const noexcept { return decoratorRadius; }
 
 protected:
-    /** Draws the unlit ring and the lit LEDs; the LED at the middle of the arc in red if asked. */
+    /** Draws the lit LEDs (the unlit ring is on the face); the LED at the middle of the arc in red if
+        asked. */
     void drawLedRing (juce::Graphics&, float sliderPos, float rotaryStartAngle, float rotaryEndAngle, bool middleInRed);
 
-    juce::Image decoratorImage, whiteLedImage, redLedImage;
+    juce::Image whiteLedImage, redLedImage;
     float ledStep = 10.0f;
     float decoratorRadius = 14.0f;
 
 private:
+    /** The side of a ruler text's square. */
+    float textSide() const noexcept;
+
+    /** The radius of a ruler LED. */
+    int ledRadius() const noexcept;
+
     /** Draws an LED image centred on its mark at the given angle. */
     void drawLed (juce::Graphics&, const juce::Image&, float angle) const;
 };

@@ -224,8 +224,14 @@ void ButtonDiode::setDiodeColour (const juce::Colour& c)
 
 void ButtonDiode::resized()
 {
-    pixelScale.forgetOtherScales();
-    renderImage();
+    if (pixelScale.relayout (*this))
+        renderImage();
+}
+
+void ButtonDiode::parentHierarchyChanged()
+{
+    if (pixelScale.adoptDisplayOf (*this))
+        renderImage();
 }
 
 void ButtonDiode::paint (juce::Graphics& g)

@@ -121,7 +121,7 @@ std::vector<float> spreadApart (const std::vector<float>& wanted, const std::vec
 } // namespace VQ_Layout
 
 /** An indicator light: a cached image of its look, rendered for its size whenever it is resized or
-    recoloured, at the pixel scale of the context it paints into, and only drawn when painted. */
+    recoloured, at the pixel scale of its display (VQ_PixelScale), and only drawn when painted. */
 class ButtonDiode : public juce::Component
 {
 public:
@@ -132,6 +132,9 @@ public:
 
     /** Renders the image for the new size. */
     void resized() override;
+
+    /** Renders the image for a new display's scale. */
+    void parentHierarchyChanged() override;
 
     std::function<void()> onClick = [] {};
 

@@ -14,6 +14,28 @@ float scaleOf (juce::Graphics& g) noexcept
     const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
     return std::isfinite (s) && s > 0.0f ? juce::jmin (s, maxScale) : 1.0f;
 }
+
+/** The physical pixels per logical pixel the widget's display will paint it at, 0 when it is on none:
+    its transforms, the desktop's scale and the scale the window's peer paints at. */
+float displayScaleOf (const juce::Component& widget)
+{
+    const auto* peer = widget.getPeer();
+
+    if (peer == nullptr)
+        return 0.0f;
+
+    const auto global = juce::Desktop::getInstance().getGlobalScaleFactor();
+    auto s = juce::Component::getApproximateScaleFactorForComponent (&widget) * global *
+             (float) peer->getPlatformScaleFactor();
+
+#if JUCE_MAC
+    // There the system scales the window's drawing to the screen's backing pixels beneath the peer.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (widget.getScreenBounds()))
+        s *= (float) display->scale / global;
+#endif
+
+    return std::isfinite (s) && s > 0.0f ? juce::jmin (s, maxScale) : 0.0f;
+}
 } // namespace
 
 void VQ_PixelScale::keep (std::initializer_list<juce::Image*> imagesToKeep)
@@ -22,9 +44,32 @@ void VQ_PixelScale::keep (std::initializer_list<juce::Image*> imagesToKeep)
     forgetOtherScales();
 }
 
+bool VQ_PixelScale::relayout (const juce::Component& widget)
+{
+    forgetOtherScales();
+    rendered = false;
+    return adoptDisplayOf (widget);
+}
+
+bool VQ_PixelScale::adoptDisplayOf (const juce::Component& widget)
+{
+    const auto s = displayScaleOf (widget);
+    return s > 0.0f && take (s);
+}
+
 bool VQ_PixelScale::adopt (juce::Graphics& g)
 {
-    const auto s = scaleOf (g);
+    return take (scaleOf (g));
+}
+
+bool VQ_PixelScale::take (float s)
+{
+    if (! rendered)
+    {
+        scale = s;
+        rendered = true;
+        return true;
+    }
 
     if (s == scale)
         return false;

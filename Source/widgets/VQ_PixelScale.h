@@ -5,11 +5,13 @@
 #include <initializer_list>
 #include <vector>
 
-/** The pixel scale of a widget's cached images: that of the context the widget was last painted into
-    (Graphics::getInternalContext().getPhysicalPixelScaleFactor(), 2 on a 2x display), 1 until then.
-    A widget renders its images at this scale when it is laid out, and again when a paint finds the
-    context at a scale it has no images of, never per paint; it draws them 1:1 onto the context's pixels.
-    At scale 1 every image and every draw is what it is without a scale.
+/** The pixel scale of a widget's cached images: that of the display the widget is shown on, or of the
+    context it was last painted into (Graphics::getInternalContext().getPhysicalPixelScaleFactor(), 2 on
+    a 2x display). A widget renders its images at this scale once the scale is known: when it is laid out
+    on a display, when it reaches one, and when a paint finds the context at a scale it has no images of,
+    never per paint; it draws them 1:1 onto the context's pixels. A widget laid out before it is shown
+    (as every widget of a new window is) renders nothing then, so that a window opening on a 2x display
+    renders its images once, at 2. At scale 1 every image and every draw is what it is without a scale.
 
     The images are kept for the two most recent scales: a paint at another scale (a snapshot of a window
     shown at 2 taken at 1, a window moved to another display) renders them once for it, and the images
@@ -25,14 +27,19 @@ public:
         the one kept). */
     void keep (std::initializer_list<juce::Image*> images);
 
-    /** Takes the context's scale. At a scale other than the one before, the named images are kept for
-        that one and those kept for the new scale are put back; true when there are none, so that the
-        images must be rendered. */
-    bool adopt (juce::Graphics& g);
+    /** For a new layout or look: forgets the images of every scale. True when the widget is on a
+        display, whose scale this takes, so that the widget renders its images now; otherwise they are
+        rendered when it reaches a display or first paints. */
+    bool relayout (const juce::Component& widget);
 
-    /** Forgets the images kept for other scales: the widget renders its images anew for a new layout
-        or look, so those no longer show it. */
-    void forgetOtherScales();
+    /** For a widget whose window may have changed (it reached a display, or another one): takes the
+        scale its display will paint it at, as adopt() takes a context's; false when it is on none. */
+    bool adoptDisplayOf (const juce::Component& widget);
+
+    /** Takes the context's scale. At a scale other than the one before, the named images are kept for
+        that one and those kept for the new scale are put back; true when there are none (or none have
+        been rendered since the last layout), so that the images must be rendered. */
+    bool adopt (juce::Graphics& g);
 
     /** A length in logical pixels in physical ones. */
     float pixels (float length) const noexcept { return length * scale; }
@@ -51,7 +58,14 @@ public:
     void drawTransformed (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& transform) const;
 
 private:
+    void forgetOtherScales();
+
+    /** Takes a scale, as adopt() says. */
+    bool take (float newScale);
+
     float scale = 1.0f;
+    // Whether the named images are those of this scale and the current layout.
+    bool rendered = false;
     std::vector<juce::Image*> images;
 
     // The images of the scale painted at before this one, when there are any (otherScale > 0).

@@ -624,6 +624,25 @@ TEST_F (MainViewTest, AViewDeletedInTheMiddleOfADragOrWhileItsReadOutTimerRunsLe
     EXPECT_EQ (log.gesturesAndSettings(), expected);
 }
 
+TEST_F (MainViewTest, BothViewsDrawOneStretchedPictureAtEachPixelScale)
+{
+    const auto pixelsOf = [] (const juce::Image& image)
+    { return juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).data; };
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+
+        for (int channel : { 0, 1 })
+            vqtest::renderComponent (view (channel).panel, scale);
+
+        const auto& stretched = view (0).panel.getStretchedImage();
+        ASSERT_EQ (stretched.getBounds(), (view (0).panel.getLocalBounds().toFloat() * scale).toNearestInt());
+        EXPECT_EQ (stretched.getFormat(), juce::Image::RGB) << "opaque, so copied rather than blended";
+        EXPECT_EQ (pixelsOf (stretched), pixelsOf (view (1).panel.getStretchedImage()));
+    }
+}
+
 TEST_F (MainViewTest, BothViewsShareOneDecodedPictureOfTheDarkFaceAndTheLightPlateAtTwiceThePanelsSize)
 {
     const auto& picture = view (0).panel.getImage();

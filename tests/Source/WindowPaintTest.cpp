@@ -2,6 +2,8 @@
 #include "EditorFixture.h"
 #include "PaintingWindow.h"
 
+#include <map>
+
 using namespace editortest;
 
 namespace
@@ -298,4 +300,31 @@ TEST_F (WindowPaint, AfterASnapshotAtAnotherScaleTheWindowShowsWhatItShowedAndAC
 
             EXPECT_EQ (vqtest::countDifferentPixels (outside, outsideNow), 0);
         }
+}
+
+TEST_F (WindowPaint, ANewWindowRendersEachImageOnceAtItsDisplaysScaleBeforeItsFirstPaint)
+{
+    std::map<float, int> rendered;
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (juce::String (scale) + " x");
+        auto& instance = createInstance();
+        set (instance, ParamData::doubleWindow, true);
+
+        const auto before = vqtest::imagesRendered();
+        auto& editor = openEditor (instance);
+        {
+            vqtest::PaintingWindow window (editor, scale);
+            const auto shown = vqtest::imagesRendered() - before;
+
+            window.paintAll();
+            rendered[scale] = vqtest::imagesRendered() - before;
+            EXPECT_EQ (rendered[scale], shown) << "the first paint only draws";
+        }
+        closeEditor (editor);
+    }
+
+    EXPECT_GT (rendered[1.0f], 0);
+    EXPECT_EQ (rendered[2.0f], rendered[1.0f]) << "at scale 2 every image is rendered once, as at scale 1";
 }

@@ -1,6 +1,7 @@
 #include "ComponentImages.h"
 
 #include "widgets/S500_GlobalHelpers.h"
+#include "widgets/SevenSegmentDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,11 @@ juce::File testImageFile (const juce::String& name)
     const juce::String suite = test != nullptr ? test->test_suite_name() : "no-test";
     const juce::String file = name.isNotEmpty() ? name : (test != nullptr ? test->name() : "image");
     return juce::File (VQ_TEST_IMAGE_DIR).getChildFile (suite).getChildFile (file + ".png");
+}
+
+int imagesRendered()
+{
+    return VQ_GuiHelper::getImageMakerCallCount() + SevenSegmentDisplay::getImagesRendered();
 }
 
 int imageMakerCallsWhilePainting (juce::Component& component)

@@ -34,6 +34,10 @@ bool writePng (const juce::Image& image, const juce::File& file);
     a test leaves for a person to look at. */
 juce::File testImageFile (const juce::String& name = {});
 
+/** How many images the widget kit has rendered so far: the shared image makers' and the read-out's
+    segments. */
+int imagesRendered();
+
 /** How many times the shared image makers ran while the component was painted again at scale 1 and
     at 2, each after a first paint at that scale. Widgets render their images on layout and for a new
     pixel scale only, so this is 0 for every widget once laid out. */

@@ -166,7 +166,8 @@ TEST (KnobPaint, ADotRulerTextIsDrawnAsADotCentredOnItsMarkAndAnyOtherTextAsText
     KnobPanel panel;
     auto& knob = panel.gainKnob;
     const auto& look = panel.lookOf (knob);
-    const auto& ruler = look.getRulerImage();
+    vqtest::renderComponent (panel);
+    const auto& ruler = look.getFaceImage(); // the ruler lies beyond the shadow and short of the LEDs
     const auto rotary = knob.getRotaryParameters();
     ASSERT_TRUE (ruler.isValid());
 

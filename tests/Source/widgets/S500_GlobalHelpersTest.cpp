@@ -222,13 +222,13 @@ TEST (VQ_Grain, EachLogicalPixelHasOneValueAtEveryScaleAndTheSameEveryTime)
         for (int x = 0; x < 24; ++x)
             for (int channel = 0; channel < 3; ++channel)
             {
-                const auto value = grain.at (x, y, channel, 10);
+                const auto value = grain.pixel (x, y).channel (channel, 10);
                 ASSERT_TRUE (value >= 0 && value < 10) << value;
                 ++counts[(size_t) value];
-                ASSERT_EQ (VQ_Grain (1234).at (x, y, channel, 10), value);
+                ASSERT_EQ (VQ_Grain (1234).pixel (x, y).channel (channel, 10), value);
 
                 for (const auto& [dx, dy] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } })
-                    ASSERT_EQ (atTwo.at (2 * x + dx, 2 * y + dy, channel, 10), value) << x << ", " << y;
+                    ASSERT_EQ (atTwo.pixel (2 * x + dx, 2 * y + dy).channel (channel, 10), value) << x << ", " << y;
             }
 
     // 1728 values over ten: each near 173.
@@ -246,7 +246,7 @@ TEST (VQ_Grain, AnotherSeedOrPartGivesAnotherPatternAndEveryRingItsOwnColour)
         int same = 0;
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x)
-                same += other.at (x, y, 0, 10) == grain.at (x, y, 0, 10) ? 1 : 0;
+                same += other.pixel (x, y).channel (0, 10) == grain.pixel (x, y).channel (0, 10) ? 1 : 0;
 
         // A tenth by chance.
         EXPECT_LT (same, 100);

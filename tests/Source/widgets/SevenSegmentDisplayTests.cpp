@@ -183,20 +183,20 @@ TEST (SevenSegmentDisplay, ANewTextStopsTheTimerSoItStaysOnScreen)
     EXPECT_EQ (sampledSegments (display), expectedSamples ("3 6 3 "));
 }
 
-TEST (SevenSegmentDisplay, ImagesAreRenderedOnLayoutAndForANewPixelScaleNeverPerPaint)
+TEST (SevenSegmentDisplay, ImagesAreRenderedOncePerLayoutAndPixelScaleNeverPerPaint)
 {
     SevenSegmentDisplay display;
     const auto before = SevenSegmentDisplay::getImagesRendered();
 
     display.setSize (103, 64);
-    const auto afterLayout = SevenSegmentDisplay::getImagesRendered();
-    EXPECT_EQ (afterLayout - before, 16);
+    EXPECT_EQ (SevenSegmentDisplay::getImagesRendered(), before) << "off any display, left to the first paint";
 
     for (const auto scale : { 1.0f, 2.0f })
     {
+        const auto beforePaint = SevenSegmentDisplay::getImagesRendered();
         vqtest::renderComponent (display, scale);
         const auto rendered = SevenSegmentDisplay::getImagesRendered();
-        EXPECT_EQ (rendered, afterLayout + (scale == 1.0f ? 0 : 16)) << scale;
+        EXPECT_EQ (rendered, beforePaint + 16) << scale;
 
         for (auto* text : { "-1.5", "-150", "", "363" })
         {
@@ -212,6 +212,7 @@ TEST (SevenSegmentDisplay, ASizeBelowOnePixelKeepsTheImagesAndAOnePixelReadOutSt
 {
     SevenSegmentDisplay display;
     display.setSize (103, 64);
+    vqtest::renderComponent (display);
     const auto rendered = SevenSegmentDisplay::getImagesRendered();
 
     for (auto size : { juce::Point<int> (0, 0), { 0, 64 }, { 103, 0 }, { -5, -5 } })
@@ -222,7 +223,7 @@ TEST (SevenSegmentDisplay, ASizeBelowOnePixelKeepsTheImagesAndAOnePixelReadOutSt
 
     display.setSize (1, 1);
     display.setTextToDisplay ("888");
-    EXPECT_EQ (SevenSegmentDisplay::getImagesRendered(), rendered + 16);
     EXPECT_TRUE (vqtest::renderComponent (display).isValid());
+    EXPECT_EQ (SevenSegmentDisplay::getImagesRendered(), rendered + 16);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "widgets/VQ_Label.h"
 #include "ComponentImages.h"
 #include "Mouse.h"
+#include "PaintingWindow.h"
 #include "widgets/S500_GlobalHelpers.h"
 #include "widgets/VQ_Button.h"
 
@@ -30,10 +31,15 @@ juce::Image paintedWindowButton (bool on, bool highlighted, bool down, int size 
 }
 } // namespace
 
-TEST (ButtonDiode, ALightRendersItsImageOnLayoutOnlyAndPaintingRendersNothing)
+TEST (ButtonDiode, OnADisplayALightRendersItsImageOnLayoutOnlyAndPaintingRendersNothing)
 {
     ButtonLightDiode lit;
     ButtonDarkDiode dark;
+    juce::Component parent;
+    parent.setSize (40, 40);
+    parent.addAndMakeVisible (lit);
+    parent.addAndMakeVisible (dark);
+    vqtest::PaintingWindow window (parent, 1.0f);
     const auto before = VQ_GuiHelper::getImageMakerCallCount();
 
     lit.setDiodeColour (juce::Colours::red);

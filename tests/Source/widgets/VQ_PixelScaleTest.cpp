@@ -1,5 +1,6 @@
 #include "widgets/VQ_PixelScale.h"
 #include "ComponentImages.h"
+#include "PaintingWindow.h"
 #include "widgets/S500_GlobalHelpers.h"
 #include "widgets/S500_Knob_s500.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -14,11 +15,7 @@
 
 namespace
 {
-/** How many images the widget kit has rendered so far: the shared makers and the read-out's segments. */
-int imagesRendered()
-{
-    return VQ_GuiHelper::getImageMakerCallCount() + SevenSegmentDisplay::getImagesRendered();
-}
+using vqtest::imagesRendered;
 
 /** One widget of each kind that caches images, laid out in a parent as the panel lays them out. */
 struct WidgetCase
@@ -73,6 +70,7 @@ TEST (VQ_PixelScale, AtScaleOneImagesAndDrawsAreThoseWithoutAScale)
     juce::Graphics g (image);
     VQ_PixelScale scale;
 
+    EXPECT_TRUE (scale.adopt (g)) << "nothing is rendered yet";
     EXPECT_FALSE (scale.adopt (g));
     EXPECT_EQ (scale.get(), 1.0f);
     EXPECT_EQ (scale.makeImage (12, 7).getBounds(), juce::Rectangle<int> (0, 0, 12, 7));
@@ -115,6 +113,7 @@ TEST (VQ_PixelScale, KeepsTheImagesOfTheTwoMostRecentScalesUntilANewLayout)
     juce::Image image;
     scale.keep ({ &image });
     const auto render = [&] { image = scale.makeImage (4, 4); };
+    ASSERT_TRUE (scale.adopt (atOne));
     render();
     const auto renderedAtOne = image;
 
@@ -133,11 +132,44 @@ TEST (VQ_PixelScale, KeepsTheImagesOfTheTwoMostRecentScalesUntilANewLayout)
     render();
     EXPECT_FALSE (scale.adopt (atThree));
 
-    scale.forgetOtherScales();
-    EXPECT_TRUE (scale.adopt (atOne)) << "a new layout's images replace every scale's";
+    const juce::Component offDisplay;
+    EXPECT_FALSE (scale.relayout (offDisplay)) << "a new layout off any display renders nothing yet";
+    EXPECT_TRUE (scale.adopt (atThree)) << "its images replace every scale's";
+    render();
+    EXPECT_TRUE (scale.adopt (atOne));
 }
 
-TEST (WidgetPixelScale, AWidgetRendersItsImagesOnceForANewScaleAndThenOnlyDrawsThem)
+TEST (VQ_PixelScale, OnADisplayALayoutRendersAtTheDisplaysScaleAndOffOneItWaitsForTheDisplayOrAPaint)
+{
+    juce::Component widget;
+    widget.setSize (10, 10);
+    VQ_PixelScale scale;
+
+    EXPECT_FALSE (scale.relayout (widget));
+    EXPECT_FALSE (scale.adoptDisplayOf (widget)) << "no display, no scale";
+
+    {
+        vqtest::PaintingWindow window (widget, 2.0f);
+        EXPECT_TRUE (scale.adoptDisplayOf (widget)) << "the display's scale, before any paint";
+        EXPECT_EQ (scale.get(), 2.0f);
+        EXPECT_FALSE (scale.adoptDisplayOf (widget)) << "rendered for it already";
+        EXPECT_TRUE (scale.relayout (widget)) << "a new layout on the display renders at once";
+        EXPECT_EQ (scale.get(), 2.0f);
+
+        widget.setTransform (juce::AffineTransform::scale (1.5f));
+        EXPECT_TRUE (scale.relayout (widget));
+        EXPECT_EQ (scale.get(), 3.0f) << "a transform of the widget scales its pixels too";
+
+        juce::Image screen (juce::Image::ARGB, 8, 8, true);
+        juce::Graphics g (screen);
+        g.addTransform (juce::AffineTransform::scale (3.0f));
+        EXPECT_FALSE (scale.adopt (g)) << "its paint at that scale only draws";
+    }
+
+    EXPECT_FALSE (scale.adoptDisplayOf (widget)) << "a widget that left its display keeps its images";
+}
+
+TEST (WidgetPixelScale, AWidgetOffAnyDisplayRendersItsImagesOnceForANewScaleOrLayoutAndThenOnlyDrawsThem)
 {
     for (const auto& c : widgetCases)
     {
@@ -147,7 +179,11 @@ TEST (WidgetPixelScale, AWidgetRendersItsImagesOnceForANewScaleAndThenOnlyDrawsT
 
         auto before = imagesRendered();
         vqtest::renderComponent (widget, 1.0f);
-        EXPECT_EQ (imagesRendered(), before) << "laid out at scale 1, painting at 1 renders nothing";
+        EXPECT_GT (imagesRendered(), before) << "laid out off any display, the first paint renders the images";
+
+        before = imagesRendered();
+        vqtest::renderComponent (widget, 1.0f);
+        EXPECT_EQ (imagesRendered(), before) << "a later paint at that scale only draws";
 
         vqtest::renderComponent (widget, 2.0f);
         EXPECT_GT (imagesRendered(), before) << "the first paint at scale 2 renders the images for it";
@@ -158,10 +194,39 @@ TEST (WidgetPixelScale, AWidgetRendersItsImagesOnceForANewScaleAndThenOnlyDrawsT
         EXPECT_EQ (imagesRendered(), before) << "later paints at scale 2 only draw";
 
         widget.setSize (widget.getWidth() + 2, widget.getHeight() + 2);
+        EXPECT_EQ (imagesRendered(), before) << "off any display a new layout renders nothing yet";
+        vqtest::renderComponent (widget, 2.0f);
+        EXPECT_GT (imagesRendered(), before) << "its next paint renders the images";
         before = imagesRendered();
         vqtest::renderComponent (widget, 2.0f);
-        EXPECT_EQ (imagesRendered(), before) << "a new layout renders at the scale it last painted at";
+        EXPECT_EQ (imagesRendered(), before);
     }
+}
+
+TEST (WidgetPixelScale, AWidgetOnADisplayRendersItsImagesAtTheDisplaysScaleWhenLaidOutAndItsPaintsOnlyDrawThem)
+{
+    for (const auto& c : widgetCases)
+        for (const auto display : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (c.name) + " at " + juce::String (display));
+            Laid laid (c);
+            auto& widget = *laid.widget;
+
+            auto before = imagesRendered();
+            vqtest::PaintingWindow window (laid.parent, display);
+            EXPECT_GT (imagesRendered(), before) << "shown on the display, it renders for the display's scale";
+
+            before = imagesRendered();
+            window.paintAll();
+            window.paintAll();
+            EXPECT_EQ (imagesRendered(), before) << "its paints only draw";
+
+            widget.setSize (widget.getWidth() + 2, widget.getHeight() + 2);
+            EXPECT_GT (imagesRendered(), before) << "a new layout renders at once";
+            before = imagesRendered();
+            window.paintAll();
+            EXPECT_EQ (imagesRendered(), before);
+        }
 }
 
 TEST (WidgetPixelScale, ALightPaintedAtScaleTwoIsTheLightOfTwiceTheSizeAtScaleOne)
@@ -187,18 +252,19 @@ TEST (WidgetPixelScale, ALightPaintedAtScaleTwoIsTheLightOfTwiceTheSizeAtScaleOn
     compare (smallDark, largeDark);
 }
 
-TEST (WidgetPixelScale, AKnobPaintedAtScaleTwoHoldsItsRulerAtTwiceItsPixels)
+TEST (WidgetPixelScale, AKnobPaintedAtScaleTwoHoldsItsFaceAtTwiceItsPixels)
 {
     Laid laid (widgetCases[0]);
     auto& knob = static_cast<VQ_Knob&> (*laid.widget);
     auto& look = *knob.getKnobLookAndFeel();
-    const auto atOne = look.getRulerImage().getBounds();
+    vqtest::renderComponent (knob, 1.0f);
+    const auto atOne = look.getFaceImage().getBounds();
 
     vqtest::renderComponent (knob, 2.0f);
-    EXPECT_EQ (look.getRulerImage().getBounds(), atOne * 2);
+    EXPECT_EQ (look.getFaceImage().getBounds(), atOne * 2);
 
     vqtest::renderComponent (knob, 1.0f);
-    EXPECT_EQ (look.getRulerImage().getBounds(), atOne);
+    EXPECT_EQ (look.getFaceImage().getBounds(), atOne);
 }
 
 TEST (WidgetPixelScale, AWidgetRenderedAgainShowsThePixelsItShowedBeforeAtThatScale)
