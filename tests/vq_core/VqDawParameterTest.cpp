@@ -237,6 +237,7 @@ TEST_F (HostParameter, EveryWriteNotToldToBeAnEchoIsAChangeWhateverValueItRepeat
         daw.setValue (0.25f);
         vqtest::drainMessageLoop();
 
+        ASSERT_FALSE (updates.fromHost.empty());
         EXPECT_EQ (updates.fromHost.back(), 0.25f);
         EXPECT_EQ (manager.getParamValue (index), 0.25f);
         EXPECT_EQ (daw.getValue(), 0.25f);
