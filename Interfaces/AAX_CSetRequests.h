@@ -23,10 +23,8 @@ public:
     /** Whether an update of this value is the echo of the oldest request; if so, that request is answered. */
     bool TakeEcho (double normalizedValue);
 
-    size_t GetNumOutstanding() const;
-
 private:
-    mutable std::mutex mLock;
+    std::mutex mLock;
     std::vector<double> mValues; // from mFirst on, under mLock
     size_t mFirst = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -51,11 +52,7 @@ public:
         target->processor = nullptr;
     }
 
-    int getNumRequests() const
-    {
-        const std::lock_guard<std::mutex> guard (target->lock);
-        return target->requests;
-    }
+    int getNumRequests() const { return requests; }
 
     int getNumEchoed() const { return hostThread.getNumRun(); }
 
@@ -79,11 +76,12 @@ private:
 
         std::mutex lock;
         juce::AudioProcessor* processor;
-        int requests = 0, written = 0;
+        int written = 0;
     };
 
     LateHostThread hostThread;
     DelayOf delayOf;
+    std::atomic<int> requests { 0 };
     std::shared_ptr<Target> target;
     static inline thread_local bool insideEcho = false;
 
@@ -93,8 +91,8 @@ private:
         if (insideEcho)
             return;
 
-        const std::lock_guard<std::mutex> guard (target->lock);
-        hostThread.runLater (delayOf (target->requests++), [t = target, index, value] { echo (*t, index, value); });
+        // Under no lock of the host's: the parameter's listeners are told under the parameter's own.
+        hostThread.runLater (delayOf (requests++), [t = target, index, value] { echo (*t, index, value); });
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}

@@ -19,9 +19,9 @@
 namespace
 {
 constexpr AAX_CTypeID previewNotification = 0x41535076; // 'ASPv'
+constexpr uint32_t maxNameCharacters = 255;
 
 std::atomic<AAX_CEffectParameters::HostUpdateObserver> hostUpdateObserver { nullptr };
-constexpr uint32_t maxNameCharacters = 255;
 
 /** The first of the value kinds a parameter supplies, in the order the controls chunk asks for them. */
 enum class ValueKind

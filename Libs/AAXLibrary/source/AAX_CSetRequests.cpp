@@ -43,9 +43,3 @@ bool AAX_CSetRequests::TakeEcho (double normalizedValue)
 
     return true;
 }
-
-size_t AAX_CSetRequests::GetNumOutstanding() const
-{
-    const std::lock_guard<std::mutex> guard (mLock);
-    return mValues.size() - mFirst;
-}
