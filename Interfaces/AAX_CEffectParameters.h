@@ -97,6 +97,15 @@ public:
 
     ACFRESULT InternalQueryInterface (const acfIID& riid, void** ppvObjOut) override;
 
+    /** Told of every update the host makes of a parameter, on the host's thread, before a derived class
+        writes its value into the plug-in: the value, and whether it is the echo of a set request the
+        parameter made. A plug-in's parameter sees only the writes of values that differ from the one it
+        shows, so it learns here which of them are echoes of what it announced itself. */
+    using HostUpdateObserver = void (*) (double normalizedValue, bool isEcho);
+
+    /** One for the process, or none with nullptr; set it before the host creates instances. */
+    static void SetHostUpdateObserver (HostUpdateObserver observer);
+
 protected:
     /** Where a derived class creates its parameters and packets. */
     virtual AAX_Result EffectInit();

@@ -2,7 +2,9 @@
 
 #include "AAX_CHostServices.h"
 #include "AAX_CParameterValue.h"
+#include "AAX_CSetRequests.h"
 #include "AAX_CStringAbbreviations.h"
+#include "AAX_Errors.h"
 #include "AAX_IAutomationDelegate.h"
 #include "AAX_IDisplayDelegate.h"
 #include "AAX_IParameter.h"
@@ -19,7 +21,8 @@
 
     The taper delegate maps the real value to the host's 0..1, the display delegate to text. With an
     automation delegate attached, a new value is only requested from the host: it lands when the host
-    echoes it through UpdateNormalizedValue, so that the host records every change it makes.
+    echoes it through UpdateNormalizedValue, so that the host records every change it makes. The requests
+    not echoed yet are kept, so that the effect can tell an echo from a change of the host's.
 */
 template <typename T> class AAX_CParameter : public AAX_IParameter
 {
@@ -313,6 +316,8 @@ public:
         mNeedNotify = false;
     }
 
+    bool TakeSetRequestEcho (double normalizedValue) override { return mSetRequests.TakeEcho (normalizedValue); }
+
     /** Requests the value from the host when a delegate is attached, else stores it at once; false, with
         nothing requested or stored, for a value that is no finite number. */
     bool SetValue (T newValue)
@@ -326,7 +331,11 @@ public:
         if (mAutomationDelegate != nullptr)
         {
             Touch();
-            mAutomationDelegate->PostSetValueRequest (Identifier(), normalizedValue);
+            mSetRequests.Add (normalizedValue);
+
+            if (mAutomationDelegate->PostSetValueRequest (Identifier(), normalizedValue) != AAX_SUCCESS)
+                mSetRequests.Withdraw (normalizedValue);
+
             Release();
         }
         else
@@ -387,6 +396,7 @@ private:
     std::unique_ptr<AAX_IDisplayDelegate<T>> mDisplayDelegate;
     AAX_IAutomationDelegate* mAutomationDelegate = nullptr; // the host's proxy, owned by the effect
     std::atomic<bool> mNeedNotify { true };
+    AAX_CSetRequests mSetRequests;
     AAX_CParameterValue<T> mValue;
     T mDefaultValue;
 };

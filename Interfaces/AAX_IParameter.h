@@ -79,4 +79,8 @@ public:
 
     /** The host's echo of a value change: stores it and reports it back. */
     virtual void UpdateNormalizedValue (double newNormalizedValue) = 0;
+
+    /** Whether the host's update of this value echoes the oldest set request of this parameter that the
+        host has not answered yet; that request is answered then. Any other update is the host's own change. */
+    virtual bool TakeSetRequestEcho (double normalizedValue) = 0;
 };

@@ -4,16 +4,19 @@ namespace juce
 {
 namespace
 {
-VqDawParameter::Clock& clock()
+/** What the host's side told the next write on this thread. */
+struct ToldHostWrite
 {
-    static VqDawParameter::Clock c;
-    return c;
-}
+    float value;
+    bool isEcho;
+};
 
-uint32 nowMs()
+thread_local ToldHostWrite toldHostWrite { 0.0f, false };
+
+bool isToldEcho (float written) noexcept
 {
-    const auto& c = clock();
-    return c ? c() : Time::getMillisecondCounter();
+    const auto told = std::exchange (toldHostWrite, ToldHostWrite { 0.0f, false });
+    return told.isEcho && told.value == written;
 }
 } // namespace
 
@@ -35,11 +38,6 @@ VqDawParameter::VqDawParameter (const String& parameterName, NormalisableRange<d
 {
 }
 
-void VqDawParameter::setClock (Clock newClock)
-{
-    clock() = std::move (newClock);
-}
-
 VqDawParameter::~VqDawParameter()
 {
     cancelPendingUpdate();
@@ -52,7 +50,8 @@ float VqDawParameter::getValue() const
 
 void VqDawParameter::setValue (float newValue)
 {
-    if (! std::isfinite (newValue))
+    // An echo brings back a value shown before, received no later than the one shown now: it adds nothing.
+    if (isToldEcho (newValue) || ! std::isfinite (newValue))
         return;
 
     const auto normalised = jlimit (0.0f, 1.0f, newValue);
@@ -62,56 +61,16 @@ void VqDawParameter::setValue (float newValue)
         const SpinLock::ScopedLockType lock (shownLock);
 
         // Also a write of the value shown goes on: it is later than any change still on its way.
-        shown = show (normalised, receivedStampOfWrite (normalised));
+        shown = show (normalised, manager->takeChangeStamp());
     }
 
     if (shown)
         triggerAsyncUpdate();
 }
 
-VqParamsManager::ChangeStamp VqDawParameter::receivedStampOfWrite (float normalised)
+void VqDawParameter::tellNextHostWrite (float normalisedValue, bool isEcho) noexcept
 {
-    forgetEchoedBefore (nowMs());
-
-    // The host echoes in the order it was told, so the echo is of the oldest such announcement, and
-    // those before it were echoed already.
-    for (size_t i = 0; i < numUnechoed; ++i)
-    {
-        if (unechoed[i].value == normalised)
-        {
-            const auto received = unechoed[i].stamp;
-            std::move (unechoed.begin() + (ptrdiff_t) i + 1, unechoed.begin() + (ptrdiff_t) numUnechoed,
-                       unechoed.begin());
-            numUnechoed -= i + 1;
-            return received;
-        }
-    }
-
-    return manager->takeChangeStamp();
-}
-
-void VqDawParameter::noteAnnounced (float normalised, VqParamsManager::ChangeStamp received)
-{
-    const auto now = nowMs();
-    forgetEchoedBefore (now);
-
-    if (numUnechoed == maxUnechoed)
-        std::move (unechoed.begin() + 1, unechoed.end(), unechoed.begin());
-    else
-        ++numUnechoed;
-
-    unechoed[numUnechoed - 1] = { normalised, received, now };
-}
-
-void VqDawParameter::forgetEchoedBefore (uint32 now)
-{
-    size_t old = 0;
-
-    while (old < numUnechoed && now - unechoed[old].announcedMs > echoWithinMs)
-        ++old;
-
-    std::move (unechoed.begin() + (ptrdiff_t) old, unechoed.begin() + (ptrdiff_t) numUnechoed, unechoed.begin());
-    numUnechoed -= old;
+    toldHostWrite = { normalisedValue, isEcho };
 }
 
 void VqDawParameter::handleAsyncUpdate()
@@ -156,9 +115,6 @@ void VqDawParameter::paramValueChanged (int, float newValue)
 
         if (! show (normalised, received))
             return;
-
-        // Noted before the host is told: its echo may come back inside the announcement.
-        noteAnnounced (normalised, received);
     }
 
     sendValueChangedMessageToListeners (normalised);

@@ -4,8 +4,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
-
 namespace juce
 {
 /** Presents one automatable parameter of a VqParamsManager to the host.
@@ -16,10 +14,12 @@ namespace juce
     host. What the host reads is the latest change received, wherever it came from: a change only
     replaces a later one that the host sees, never the other way round.
 
-    The host echoes every value announced to it, on its own thread and maybe late, and the host's
-    wrapper writes the echo back when it differs from the value shown. A write that repeats a value
-    announced and not yet echoed is taken as that echo: it keeps the announcement's stamp, so it never
-    wins over a change received after the announcement.
+    A host may echo every value announced to it, on its own thread and maybe late, and the host's
+    wrapper writes the echo back when it differs from the value shown. Only the host's side sees which
+    of its updates are echoes, so it tells the parameter before the write (tellNextHostWrite). An echo
+    brings back a value the parameter received before and announced itself: it is no change, so it never
+    wins over a change received after the announcement. Every other write is a change received when it
+    came, whatever value it repeats.
 
     Texts come from the owner: valueToText for the display, and textToValue for what the host's
     user types. The latter is our addition so that a typed text lands on the step whose text is
@@ -42,10 +42,16 @@ public:
 
     float getValue() const override;
 
-    /** The host's entry, any thread. A non-finite value is ignored; others are clamped to 0..1. A value
-        that repeats one announced and not yet echoed is that echo, received when it was announced.
+    /** The host's entry, any thread. A non-finite value is ignored; others are clamped to 0..1. A write
+        that the host's side told to be an echo changes nothing.
     */
     void setValue (float newValue) override;
+
+    /** For a host's side that sees its host's echoes: tells the next write on this thread the value of
+        the host's update about to be written, and whether it echoes a set request of the plug-in's. A
+        write of that value is then an echo or a change as told; any write clears what was told.
+    */
+    static void tellNextHostWrite (float normalisedValue, bool isEcho) noexcept;
 
     float getDefaultValue() const override;
     String getName (int maximumStringLength) const override;
@@ -76,31 +82,7 @@ public:
     int getParamIndex() const noexcept { return index; }
     const NormalisableRange<double>& getRange() const noexcept { return range; }
 
-    /** How long after an announcement a host's echo may still come. An echo that came while its value
-        was still shown reaches no setValue (the wrapper writes only what differs), so an announcement
-        this old counts as echoed, and a write of its value is a change received now.
-    */
-    static constexpr uint32 echoWithinMs = 500;
-
-    /** Milliseconds, for the echo horizon. */
-    using Clock = std::function<uint32()>;
-
-    /** Replaces the clock of every host parameter, or restores the system's when empty. Meant for tests:
-        call it while no host thread writes a parameter.
-    */
-    static void setClock (Clock clock);
-
 private:
-    /** A value announced to the host, with the stamp it was received at and when it was announced. */
-    struct Announcement
-    {
-        float value;
-        VqParamsManager::ChangeStamp stamp;
-        uint32 announcedMs;
-    };
-
-    static constexpr size_t maxUnechoed = 32;
-
     ValueToTextFunction valueToText;
     TextToValueFunction textToValue;
     VqParamsManager* manager;
@@ -109,8 +91,6 @@ private:
     std::atomic<float> value;
     SpinLock shownLock; // around changes of value and shownStamp together
     VqParamsManager::ChangeStamp shownStamp = 0;
-    std::array<Announcement, maxUnechoed> unechoed {}; // oldest first, under shownLock
-    size_t numUnechoed = 0;
     float defaultValue;
     String name;
     String label;
@@ -118,11 +98,7 @@ private:
     int numDecimalPlaces;
 
     void handleAsyncUpdate() override;
-    // These four are called under shownLock.
-    bool show (float normalised, VqParamsManager::ChangeStamp received);
-    VqParamsManager::ChangeStamp receivedStampOfWrite (float normalised);
-    void noteAnnounced (float normalised, VqParamsManager::ChangeStamp received);
-    void forgetEchoedBefore (uint32 now);
+    bool show (float normalised, VqParamsManager::ChangeStamp received); // under shownLock
     float normalise (float valueInRangeUnits) const;
     float parseNumber (const String& text) const;
 

@@ -1,6 +1,7 @@
 #include "SessionAgreement.h"
 
 #include "EchoingHost.h"
+#include "UnitTurn.h"
 #include "vq_core/VqDawParameter.h"
 
 #include <thread>
@@ -13,8 +14,8 @@ namespace
 using Milliseconds = std::chrono::milliseconds;
 
 /** An instance on a unit whose cable carries messages at a real cable's speed, the layer on a clock that
-    only the test moves; the host parameters' echo horizon reads the same clock. The message loop runs
-    after every millisecond, so what each side does follows the order of the clock. */
+    only the test moves. The message loop runs after every millisecond, so what each side does follows the
+    order of the clock. */
 class HostEchoTest : public InstanceTest
 {
 public:
@@ -25,9 +26,6 @@ public:
 
     void SetUp() override
     {
-        juce::VqDawParameter::setClock (
-            [this] { return (juce::uint32) std::chrono::duration_cast<Milliseconds> (setup.now()).count(); });
-
         unit = &addUnit (serial);
         plugin = &createInstance();
         plugin->connectWithDevice (serial);
@@ -39,9 +37,6 @@ public:
 
         unit->setByteRate (vqsim::SimulatedUnit::midiBytesPerSecond);
         settle();
-
-        // What was announced while connecting has long been echoed.
-        advance (Milliseconds (juce::VqDawParameter::echoWithinMs + 1));
         unit->clearTraffic();
     }
 
@@ -51,7 +46,6 @@ public:
             parameter->removeListener (&gestures);
 
         InstanceTest::TearDown();
-        juce::VqDawParameter::setClock ({});
     }
 
     PlemvoParamsManager& params() { return plugin->getPlemvoParams(); }
@@ -65,6 +59,15 @@ public:
             setup.advanceTime (1ms);
             vqtest::drainMessageLoop();
         }
+    }
+
+    /** Moves the clock a millisecond at a time until the condition holds, for at most a second. */
+    bool advanceUntil (std::function<bool()> condition)
+    {
+        for (int ms = 0; ms < 1000 && ! condition(); ++ms)
+            advance (1ms);
+
+        return condition();
     }
 
     /** Until both sides are quiet: the unit's gestures closed and nothing on the cable for 100 ms. */
@@ -105,6 +108,32 @@ public:
         return instancetest::disagreementOn (*plugin, *unit, index, survivor);
     }
 
+    /** A write through the host's API on a thread of the host's. */
+    void hostWrites (int index, float value)
+    {
+        std::thread ([&] { hostParameter (index).setValue (value); }).join();
+    }
+
+    /** The unit's turn, answered by the host as it says; the messages the unit got back during the turn
+        and all of them once both sides are quiet. */
+    std::pair<int, int> turnWith (vqtest::EchoingHost& host, const vqtest::UnitTurn& turn)
+    {
+        const auto first = unit->getTraffic().size();
+
+        for (int k = 0; k < turn.numValues; ++k)
+            unit->performAfter (turn.spacing * k,
+                                [code = turn.codeOf (k)] (auto& u) { u.turnControl (Protocol::eq1Gain, code); });
+
+        advance (turn.length() + turn.echoDelay + 10ms);
+        const auto sentDuringTurn = parameterMessagesToUnitFrom (first);
+        settle();
+
+        EXPECT_EQ (host.getNumEchoed(), host.getNumRequests()) << "every set request was answered";
+        EXPECT_GE (host.getNumRequests(), turn.numValues);
+        EXPECT_EQ (host.getNumEarly(), 0) << "no echo came sooner than its delay";
+        return { sentDuringTurn, parameterMessagesToUnitFrom (first) };
+    }
+
     static constexpr int serial = 5;
     vqsim::SimulatedUnit* unit = nullptr;
     PlemvoPluginInstance* plugin = nullptr;
@@ -112,35 +141,105 @@ public:
 };
 
 //==============================================================================
-class LateEchoTest : public HostEchoTest, public testing::WithParamInterface<int>
+class LateEchoTest : public HostEchoTest, public testing::WithParamInterface<vqtest::UnitTurn>
 {
 };
 
-TEST_P (LateEchoTest, TheUnitsTurnIsNeverAnsweredWithItsOwnOlderValuesHoweverLateTheHostEchoes)
+TEST_P (LateEchoTest, TheUnitsTurnIsNeverAnsweredWithItsOwnOlderValuesAndKeepsItsLastHoweverLateTheHostEchoes)
 {
-    const auto echoDelay = Milliseconds (GetParam());
-    vqtest::EchoingHost host (
-        *plugin, [this] (auto delay, auto echo) { setup.runAfter (delay, std::move (echo)); }, echoDelay);
+    const auto turn = GetParam();
+    vqtest::EchoingHost host (*plugin, setup, turn.echoDelay);
+    const auto [duringTurn, inAll] = turnWith (host, turn);
 
-    // The engineer turns EQ1 GAIN through 50 values, 10 ms apart.
-    constexpr int numValues = 50;
-    const auto codeOf = [] (int k) { return 10 + 2 * k; };
-    const auto first = unit->getTraffic().size();
+    EXPECT_EQ (duringTurn, 0) << host.getNumWritten() << " echoes differed from the value shown";
+    EXPECT_EQ (inAll, 0) << "nothing crossed, so nothing is sent back at its end";
+    EXPECT_EQ (disagreementOn (ParamData::eq1Gain1, stepOf (ParamData::eq1Gain1, turn.lastCode())), "");
 
-    for (int k = 0; k < numValues; ++k)
-        unit->performAfter (10ms * k, [code = codeOf (k)] (auto& u) { u.turnControl (Protocol::eq1Gain, code); });
-
-    advance (10ms * numValues + echoDelay + 10ms);
-    const auto sentDuringTurn = parameterMessagesToUnitFrom (first);
-    settle();
-
-    EXPECT_EQ (sentDuringTurn, 0) << host.getNumWritten() << " echoes differed from the value shown";
-    EXPECT_EQ (parameterMessagesToUnitFrom (first), 0) << "nothing crossed, so nothing is sent back at its end";
-    EXPECT_EQ (disagreementOn (ParamData::eq1Gain1, stepOf (ParamData::eq1Gain1, codeOf (numValues - 1))), "");
+    if (turn.echoDelay > turn.spacing)
+    {
+        EXPECT_GT (host.getNumWritten(), 0) << "echoes that came after the next value were written";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P (EchoDelays, LateEchoTest, testing::Values (0, 15, 40),
-                          [] (const auto& info) { return std::to_string (info.param) + "ms"; });
+INSTANTIATE_TEST_SUITE_P (EchoDelays, LateEchoTest, testing::ValuesIn (vqtest::UnitTurn::atEveryEchoDelay()),
+                          vqtest::UnitTurn::nameOf);
+
+TEST_F (HostEchoTest, AHostThatEchoesSomeRequestsPromptlyAndOthersLateSendsTheUnitNothingOfItsTurnBack)
+{
+    // The host's thread echoes at once, is held up for 400 ms from the 20th request on, and is prompt again
+    // from the 40th; the echoes held up hold up those behind them.
+    const vqtest::UnitTurn turn { 60, 10ms, 400ms };
+    vqtest::EchoingHost host (*plugin, setup, [] (int request) { return request >= 20 && request < 40 ? 400ms : 0ms; });
+    const auto [duringTurn, inAll] = turnWith (host, turn);
+
+    EXPECT_EQ (duringTurn, 0);
+    EXPECT_EQ (inAll, 0);
+    EXPECT_EQ (disagreementOn (ParamData::eq1Gain1, stepOf (ParamData::eq1Gain1, turn.lastCode())), "");
+    EXPECT_GT (host.getNumWritten(), 0);
+}
+
+//==============================================================================
+/** A control the unit moves from one value to another, after which the host writes the first again. */
+struct HostRepeat
+{
+    const char* name;
+    int index;
+    std::function<void (vqsim::SimulatedUnit&, bool second)> unitMoves;
+    Milliseconds hostAfter;
+};
+
+void PrintTo (const HostRepeat& row, std::ostream* os)
+{
+    *os << row.name << " " << row.hostAfter.count() << " ms later";
+}
+
+std::vector<HostRepeat> hostRepeats()
+{
+    std::vector<HostRepeat> rows;
+
+    for (const auto after : { 0, 50, 200, 400, 700 })
+    {
+        rows.push_back ({ "knob", ParamData::eq1Gain1,
+                          [] (auto& unit, bool second) { unit.turnControl (Protocol::eq1Gain, second ? 70 : 40); },
+                          Milliseconds (after) });
+        rows.push_back ({ "switch", ParamData::eq1Engage1,
+                          [] (auto& unit, bool) { unit.pressSwitch (Protocol::eq1EngageBit); }, Milliseconds (after) });
+    }
+
+    return rows;
+}
+
+class HostRepeatTest : public HostEchoTest, public testing::WithParamInterface<HostRepeat>
+{
+};
+
+TEST_P (HostRepeatTest, AHostThatNeverEchoesWritesAValueTheUnitPassedAndItStaysHoweverSoonAfterItWasAnnounced)
+{
+    const auto row = GetParam();
+    const auto held = params().getParamValue (row.index);
+    const auto first = unit->getTraffic().size();
+
+    row.unitMoves (*unit, false);
+    unit->performAfter (10ms, [&row] (auto& u) { row.unitMoves (u, true); });
+    ASSERT_TRUE (advanceUntil ([&] { return params().getParamValue (row.index) != held; }));
+    const auto passed = params().getParamValue (row.index);
+    const auto announced = setup.now();
+    ASSERT_TRUE (advanceUntil ([&] { return params().getParamValue (row.index) != passed; }));
+
+    advance (std::max (Milliseconds (0),
+                       std::chrono::duration_cast<Milliseconds> (announced + row.hostAfter - setup.now())));
+    hostWrites (row.index, passed);
+    settle();
+
+    EXPECT_EQ (disagreementOn (row.index, passed), "");
+    EXPECT_GE (parameterMessagesToUnitFrom (first), 1) << "the host's write went to the unit";
+}
+
+INSTANTIATE_TEST_SUITE_P (Controls, HostRepeatTest, testing::ValuesIn (hostRepeats()),
+                          [] (const auto& info) {
+                              return std::string (info.param.name) + std::to_string (info.param.hostAfter.count()) +
+                                     "ms";
+                          });
 
 //==============================================================================
 /** A state in the XML form that holds one parameter's value and nothing else. */
@@ -184,6 +283,72 @@ TEST_F (HostEchoTest, AWriteOfTheValueHeldAfterARestoreReplacesTheRestoredValueI
         EXPECT_EQ (disagreementOn (index, held), "");
     }
 }
+
+//==============================================================================
+/** Two restores on a host thread and the host's write of the value the first one restored, in an order. */
+struct RestoresAndWrite
+{
+    const char* name;
+    bool writeLast;
+};
+
+class RestoresAndWriteTest : public HostEchoTest, public testing::WithParamInterface<RestoresAndWrite>
+{
+};
+
+void PrintTo (const RestoresAndWrite& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+TEST_P (RestoresAndWriteTest, OfTwoRestoresAndAHostWriteTheLastReceivedWinsOnEveryParameter)
+{
+    const auto row = GetParam();
+
+    for (int index = 0; index < ParamData::numParams; ++index)
+    {
+        SCOPED_TRACE (ParamData::paramName[index]);
+        const auto held = params().getParamValue (index);
+        std::vector<float> others;
+
+        if (index == ParamData::channel || ParamTools::getKind (index) == ParamTools::Kind::onOff)
+            others = { 1.0f - held, held };
+        else
+            for (int step = 1; others.size() < 2; ++step)
+                if (stepOf (index, step) != held)
+                    others.push_back (stepOf (index, step));
+
+        const auto first = stateOfOneValue (index, others[0]);
+        const auto second = stateOfOneValue (index, others[1]);
+        const auto restore = [this] (const juce::MemoryBlock& state)
+        { std::thread ([&] { plugin->setStateInformation (state.getData(), (int) state.getSize()); }).join(); };
+
+        // The host writes the first restore's value 420 ms after that restore announced it.
+        restore (first);
+        advance (200ms);
+
+        if (row.writeLast)
+        {
+            restore (second);
+            advance (220ms);
+            hostWrites (index, others[0]);
+        }
+        else
+        {
+            hostWrites (index, others[0]);
+            advance (220ms);
+            restore (second);
+        }
+
+        settle();
+        EXPECT_EQ (disagreementOn (index, row.writeLast ? others[0] : others[1]), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Orders, RestoresAndWriteTest,
+                          testing::Values (RestoresAndWrite { "restoreRestoreWrite", true },
+                                           RestoresAndWrite { "restoreWriteRestore", false }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 /** The channel whose values a LINK restore keeps on both channels, and the values of both before. */

@@ -4,7 +4,6 @@
 
 #include "MidiBridge.h"
 #include "MidiParam.h"
-#include "vq_core/VqDawParameter.h"
 
 namespace instancetest
 {
@@ -33,16 +32,9 @@ public:
         MidiParam::setWallClock (
             [this]
             { return (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (setup.now()).count(); });
-        juce::VqDawParameter::setClock (
-            [this]
-            { return (juce::uint32) std::chrono::duration_cast<std::chrono::milliseconds> (setup.now()).count(); });
     }
 
-    ~ManualCable()
-    {
-        MidiParam::setWallClock ({});
-        juce::VqDawParameter::setClock ({});
-    }
+    ~ManualCable() { MidiParam::setWallClock ({}); }
 
     /** The control ids of parameter messages. */
     static std::vector<int> idsOf (const std::vector<vqsim::VirtualMidiSetup::Bytes>& messages)

@@ -176,32 +176,25 @@ TEST_F (HostParameter, AChangeMadeElsewhereWinsOverAnOlderHostWriteStillWaiting)
     EXPECT_EQ (daw.getValue(), 0.3f);
 }
 
-/** The host parameters' clock, moved by the test. */
-struct TestClock
+/** A write on this thread, told first by the host's side whether it is an echo. */
+void writeTold (juce::VqDawParameter& daw, float value, bool isEcho)
 {
-    TestClock()
-    {
-        juce::VqDawParameter::setClock ([this] { return now; });
-    }
-    ~TestClock() { juce::VqDawParameter::setClock ({}); }
+    juce::VqDawParameter::tellNextHostWrite (value, isEcho);
+    daw.setValue (value);
+}
 
-    juce::uint32 now = 1000;
-};
-
-TEST_F (HostParameter, ALateEchoOfAnAnnouncedValueNeverWinsOverAChangeReceivedAfterTheAnnouncement)
+TEST_F (HostParameter, AWriteToldToBeAnEchoNeverWinsOverAChangeReceivedAfterTheAnnouncement)
 {
-    TestClock clock;
     manager.setParamValue (nullptr, index, 0.25f);
     manager.setParamValue (nullptr, index, 0.5f);
 
     // The echoes come back in order, each after the next value.
-    clock.now += juce::VqDawParameter::echoWithinMs;
-    daw.setValue (0.25f);
+    writeTold (daw, 0.25f, true);
     vqtest::drainMessageLoop();
     EXPECT_EQ (daw.getValue(), 0.5f);
 
     manager.setParamValue (nullptr, index, 0.75f);
-    daw.setValue (0.5f);
+    writeTold (daw, 0.5f, true);
     vqtest::drainMessageLoop();
 
     EXPECT_TRUE (updates.fromHost.empty());
@@ -209,25 +202,46 @@ TEST_F (HostParameter, ALateEchoOfAnAnnouncedValueNeverWinsOverAChangeReceivedAf
     EXPECT_EQ (daw.getValue(), 0.75f);
 }
 
-TEST_F (HostParameter, AWriteOfAnAnnouncedValueIsANewChangeOnceItsEchoHasComeOrCannotComeAnyMore)
+TEST_F (HostParameter, EveryWriteNotToldToBeAnEchoIsAChangeWhateverValueItRepeatsAndHoweverSoon)
 {
-    TestClock clock;
-    manager.setParamValue (nullptr, index, 0.25f);
-    manager.setParamValue (nullptr, index, 0.5f);
-    daw.setValue (0.25f); // the echo
-    daw.setValue (0.25f); // the host's own write
-    vqtest::drainMessageLoop();
-    EXPECT_EQ (manager.getParamValue (index), 0.25f) << "an announcement is echoed once";
+    // Each: whether the host's side told something before the write, and what.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> tell;
+    };
 
-    // An echo that came while its value was shown never reached the parameter.
-    manager.setParamValue (nullptr, index, 0.75f);
-    manager.setParamValue (nullptr, index, 0.5f);
-    clock.now += juce::VqDawParameter::echoWithinMs + 1;
-    daw.setValue (0.75f);
-    vqtest::drainMessageLoop();
+    const Case cases[] = {
+        { "nothing told", [] {} },
+        { "told a change", [] { juce::VqDawParameter::tellNextHostWrite (0.25f, false); } },
+        { "told an echo of another value", [] { juce::VqDawParameter::tellNextHostWrite (0.75f, true); } },
+        { "told an echo that a write of another value took",
+          [&]
+          {
+              juce::VqDawParameter::tellNextHostWrite (0.25f, true);
+              daw.setValue (0.6f);
+          } },
+        { "told an echo from another thread",
+          [] { std::thread ([] { juce::VqDawParameter::tellNextHostWrite (0.25f, true); }).join(); } },
+    };
 
-    EXPECT_EQ (updates.fromHost, (std::vector<float> { 0.25f, 0.75f }));
-    EXPECT_EQ (manager.getParamValue (index), 0.75f);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager.setParamValue (nullptr, index, 0.25f);
+        manager.setParamValue (nullptr, index, 0.5f);
+        vqtest::drainMessageLoop();
+        updates.fromHost.clear();
+
+        c.tell();
+        daw.setValue (0.25f);
+        vqtest::drainMessageLoop();
+
+        ASSERT_FALSE (updates.fromHost.empty());
+        EXPECT_EQ (updates.fromHost.back(), 0.25f);
+        EXPECT_EQ (manager.getParamValue (index), 0.25f);
+        EXPECT_EQ (daw.getValue(), 0.25f);
+    }
 }
 
 TEST_F (HostParameter, TheHostSeesTheLatestChangeReceivedWhicheverArrivesFirst)

@@ -10,6 +10,7 @@
 #include "AAX_VTransport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,6 +20,8 @@ namespace
 {
 constexpr AAX_CTypeID previewNotification = 0x41535076; // 'ASPv'
 constexpr uint32_t maxNameCharacters = 255;
+
+std::atomic<AAX_CEffectParameters::HostUpdateObserver> hostUpdateObserver { nullptr };
 
 /** The first of the value kinds a parameter supplies, in the order the controls chunk asks for them. */
 enum class ValueKind
@@ -513,21 +516,35 @@ AAX_Result AAX_CEffectParameters::UpdateParameterTouch (AAX_CParamID, AAX_CBoole
     return AAX_SUCCESS;
 }
 
+void AAX_CEffectParameters::SetHostUpdateObserver (HostUpdateObserver observer)
+{
+    hostUpdateObserver = observer;
+}
+
 AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue (AAX_CParamID iParameterID, double iValue,
                                                                   AAX_EUpdateSource)
 {
-    return withNormalizedValue (mParameterManager, iParameterID, iValue,
-                                [&] (auto& parameter, double value)
-                                {
-                                    const auto previous = parameter.GetNormalizedValue();
-                                    parameter.UpdateNormalizedValue (value);
-                                    mPacketDispatcher.SetDirty (iParameterID);
+    bool isEcho = false;
+    const auto result = withNormalizedValue (mParameterManager, iParameterID, iValue,
+                                             [&] (auto& parameter, double value)
+                                             {
+                                                 isEcho = parameter.TakeSetRequestEcho (value);
+                                                 const auto previous = parameter.GetNormalizedValue();
+                                                 parameter.UpdateNormalizedValue (value);
+                                                 mPacketDispatcher.SetDirty (iParameterID);
 
-                                    if (previous != value)
-                                        ++mNumPlugInChanges;
+                                                 if (previous != value)
+                                                     ++mNumPlugInChanges;
 
-                                    return AAX_SUCCESS;
-                                });
+                                                 return AAX_SUCCESS;
+                                             });
+
+    // Also a refused update is told, so that what was told of an earlier one on this thread is not taken
+    // for it.
+    if (const auto observer = hostUpdateObserver.load())
+        observer (iValue, isEcho);
+
+    return result;
 }
 
 AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedRelative (AAX_CParamID iParameterID, double iValue)

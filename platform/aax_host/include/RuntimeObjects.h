@@ -9,6 +9,7 @@
 #include "HostObject.h"
 #include "acfbaseapi.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -57,6 +58,11 @@ public:
         instance is gone. */
     Later later;
     std::chrono::microseconds echoDelay { 0 };
+
+    /** Echoes that came through `later`, and those of all echoes that brought another value than the
+        plug-in showed, so that JUCE's wrapper wrote them into the plug-in's parameter. */
+    std::atomic<int> lateEchoes { 0 };
+    std::atomic<int> writtenEchoes { 0 };
 };
 
 /** The host's transport with the values a test sets. */

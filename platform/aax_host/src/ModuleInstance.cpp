@@ -39,7 +39,12 @@ ModuleInstance::ModuleInstance (LoadedModule& module, HostEffectDescriptor& effe
 
     instanceHost.controller().effectParameters = effect;
     instanceHost.automation().echo = [this] (const char* id, double value)
-    { effect->UpdateParameterNormalizedValue (id, value, AAX_eUpdateSource_Parameter); };
+    {
+        double shown = value;
+        effect->GetParameterNormalizedValue (id, &shown);
+        instanceHost.automation().writtenEchoes += shown != value;
+        effect->UpdateParameterNormalizedValue (id, value, AAX_eUpdateSource_Parameter);
+    };
     started = effect->Initialize (instanceHost.instanceUnknown());
 }
 

@@ -77,7 +77,12 @@ AAX_Result HostAutomationDelegate::PostSetValueRequest (AAX_CParamID id, double 
                         [&]
                         {
                             if (echo && later)
-                                later (echoDelay, [e = echo, i = text (id), value] { e (i.c_str(), value); });
+                                later (echoDelay,
+                                       [this, e = echo, i = text (id), value]
+                                       {
+                                           ++lateEchoes;
+                                           e (i.c_str(), value);
+                                       });
                             else if (echo)
                                 echo (id, value);
                         });

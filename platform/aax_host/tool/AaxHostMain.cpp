@@ -328,6 +328,10 @@ bool session (LoadedModule& module, HostEffectDescriptor& effect, vqsim::Virtual
     std::printf ("unit turns eq1-gain through 50 values 10 ms apart: %zu messages come back to it\n",
                  unit.getTraffic (vqsim::SimulatedUnit::Direction::toUnit).size());
 
+    if (echoDelay.has_value())
+        std::printf ("host echoed %d set requests late, %d of them another value than the plug-in showed\n",
+                     instance.host().automation().lateEchoes.load(), instance.host().automation().writtenEchoes.load());
+
     std::vector<std::vector<float>> in { std::vector<float> (64, 0.5f), std::vector<float> (64, -0.5f) };
     auto out = in;
     out[0].assign (64, 0.0f);

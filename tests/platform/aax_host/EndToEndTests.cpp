@@ -1,5 +1,7 @@
 #include "AAX_Enums.h"
 #include "ModuleFixture.h"
+#include "tests/common/LateHostThread.h"
+#include "tests/common/UnitTurn.h"
 #include "vq_midi/VqSysexProtocol.h"
 
 #include <thread>
@@ -122,53 +124,190 @@ TEST_F (EndToEnd, AProcessCallOfTheStereoComponentPassesTheAudioThroughUnchanged
     }
 }
 
-/** The layer on a clock that the test moves a millisecond at a time, the module's message loop running
-    after each, and the host's echoes on that clock. */
-class LateEchoEndToEnd : public ModuleFixture, public testing::WithParamInterface<int>
+/** An instance on a unit whose cable carries messages at a real cable's speed, the layer on a clock that the
+    test moves a millisecond at a time, the module's message loop running after each; the host answers
+    every set request on a late thread of that clock. */
+class HostEchoEndToEnd : public ModuleFixture
 {
 protected:
-    LateEchoEndToEnd()
+    using Milliseconds = std::chrono::milliseconds;
+
+    HostEchoEndToEnd()
         : ModuleFixture (vqsim::VirtualMidiSetup::ClockMode::manual)
     {
     }
 
-    void advance (std::chrono::milliseconds amount)
+    void SetUp() override
+    {
+        ModuleFixture::SetUp();
+        unit.plugIn();
+        instance = makeInstance();
+        ASSERT_TRUE (connect (unit));
+        unit.setByteRate (vqsim::SimulatedUnit::midiBytesPerSecond);
+        module->runMessageLoopFor (600);
+        unit.clearTraffic();
+    }
+
+    void TearDown() override
+    {
+        instance.reset();
+        ModuleFixture::TearDown();
+    }
+
+    /** From now on the host echoes the n-th set request delayOf (n) late, counted from 0. */
+    void echoLate (std::function<Milliseconds (int request)> delayOf)
+    {
+        instance->host().automation().later = [this, delayOf, requests = 0] (auto, auto echo) mutable
+        { hostThread.runLater (delayOf (requests++), std::move (echo)); };
+    }
+
+    void advance (Milliseconds amount)
     {
         for (auto i = 0; i < amount.count(); ++i)
         {
-            setup.advanceTime (std::chrono::milliseconds (1));
+            setup.advanceTime (Milliseconds (1));
             module->runMessageLoopFor (1);
         }
     }
+
+    /** Moves the clock until the condition holds, for at most a second. */
+    bool advanceUntil (std::function<bool()> condition)
+    {
+        for (int ms = 0; ms < 1000 && ! condition(); ++ms)
+            advance (Milliseconds (1));
+
+        return condition();
+    }
+
+    double valueOf (const std::string& id)
+    {
+        double value = -1.0;
+        instance->parameters().GetParameterNormalizedValue (id.c_str(), &value);
+        return value;
+    }
+
+    /** The unit's turn of EQ1 GAIN ("3"); the messages the unit got back during the turn and in all. */
+    std::pair<size_t, size_t> turn (const vqtest::UnitTurn& t)
+    {
+        for (int k = 0; k < t.numValues; ++k)
+            unit.performAfter (t.spacing * k, [code = t.codeOf (k)] (auto& u)
+                               { u.turnControl (juce::VqSysexProtocol::eq1Gain, code); });
+
+        advance (t.length() + t.echoDelay + Milliseconds (10));
+        const auto duringTurn = unit.getTraffic (Direction::toUnit).size();
+        advance (Milliseconds (700));
+
+        EXPECT_EQ (hostThread.getNumEarly(), 0) << "no echo came sooner than its delay";
+        EXPECT_EQ (hostThread.getNumRun(), instance->host().automation().lateEchoes.load());
+        EXPECT_GE (hostThread.getNumRun(), t.numValues) << "every set request was answered late";
+        return { duringTurn, unit.getTraffic (Direction::toUnit).size() };
+    }
+
+    vqsim::SimulatedUnit unit { setup, 17 };
+    std::unique_ptr<aax_host::ModuleInstance> instance;
+    vqtest::LateHostThread hostThread { setup };
 };
 
-TEST_P (LateEchoEndToEnd, TheUnitsTurnIsNeverAnsweredWithItsOwnOlderValuesHoweverLateTheHostEchoes)
+class LateEchoEndToEnd : public HostEchoEndToEnd, public testing::WithParamInterface<vqtest::UnitTurn>
 {
-    using namespace std::chrono_literals;
-    vqsim::SimulatedUnit unit (setup, 17);
-    unit.plugIn();
-    auto instance = makeInstance();
-    ASSERT_TRUE (connect (unit));
-    unit.setByteRate (vqsim::SimulatedUnit::midiBytesPerSecond);
+};
 
-    // What was announced while connecting has long been echoed.
-    module->runMessageLoopFor (600);
-    auto& automation = instance->host().automation();
-    automation.later = [this] (auto delay, auto echo) { setup.runAfter (delay, std::move (echo)); };
-    automation.echoDelay = std::chrono::milliseconds (GetParam());
-    unit.clearTraffic();
+TEST_P (LateEchoEndToEnd, TheUnitsTurnIsNeverAnsweredWithItsOwnOlderValuesAndKeepsItsLastHoweverLateTheHostEchoes)
+{
+    const auto t = GetParam();
+    echoLate ([&t] (int) { return t.echoDelay; });
+    const auto [duringTurn, inAll] = turn (t);
 
-    for (int k = 0; k < 50; ++k)
-        unit.performAfter (10ms * k, [k] (auto& u) { u.turnControl (juce::VqSysexProtocol::eq1Gain, 10 + 2 * k); });
+    EXPECT_EQ (duringTurn, 0u);
+    EXPECT_EQ (inAll, 0u);
+    EXPECT_EQ (unit.getCode (1, juce::VqSysexProtocol::eq1Gain), t.lastCode());
+    EXPECT_NEAR (valueOf ("3"), t.lastCode() / 120.0, 1e-6);
 
-    advance (510ms + std::chrono::milliseconds (GetParam()));
-    EXPECT_EQ (unit.getTraffic (Direction::toUnit).size(), 0u);
-    EXPECT_EQ (unit.getCode (1, juce::VqSysexProtocol::eq1Gain), 10 + 2 * 49);
-
-    double value = 0.0;
-    instance->parameters().GetParameterNormalizedValue ("3", &value);
-    EXPECT_NEAR (value, (10 + 2 * 49) / 120.0, 1e-6);
+    if (t.echoDelay > t.spacing)
+    {
+        EXPECT_GT (instance->host().automation().writtenEchoes.load(), 0)
+            << "echoes that came after the next value were written";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P (EchoDelays, LateEchoEndToEnd, testing::Values (0, 15, 40),
-                          [] (const auto& info) { return std::to_string (info.param) + "ms"; });
+INSTANTIATE_TEST_SUITE_P (EchoDelays, LateEchoEndToEnd, testing::ValuesIn (vqtest::UnitTurn::atEveryEchoDelay()),
+                          vqtest::UnitTurn::nameOf);
+
+TEST_F (HostEchoEndToEnd, AHostThatEchoesSomeRequestsPromptlyAndOthersLateSendsTheUnitNothingOfItsTurnBack)
+{
+    // Prompt, then held up for 400 ms from the 20th request on, then prompt again behind those held up.
+    echoLate ([] (int request) { return Milliseconds (request >= 20 && request < 40 ? 400 : 0); });
+    const vqtest::UnitTurn t { 60, Milliseconds (10), Milliseconds (400) };
+    const auto [duringTurn, inAll] = turn (t);
+
+    EXPECT_EQ (inAll, 0u);
+    EXPECT_EQ (unit.getCode (1, juce::VqSysexProtocol::eq1Gain), t.lastCode());
+    EXPECT_GT (instance->host().automation().writtenEchoes.load(), 0);
+}
+
+/** A control the unit moves twice, after which the host's automation writes the value it passed. */
+struct HostRepeat
+{
+    const char* name;
+    std::string id;
+    std::function<void (vqsim::SimulatedUnit&, bool second)> unitMoves;
+    std::function<int (vqsim::SimulatedUnit&)> unitHolds;
+    int hostAfterMs;
+};
+
+void PrintTo (const HostRepeat& row, std::ostream* os)
+{
+    *os << row.name << " " << row.hostAfterMs << " ms later";
+}
+
+std::vector<HostRepeat> hostRepeats()
+{
+    using Protocol = juce::VqSysexProtocol;
+    std::vector<HostRepeat> rows;
+
+    for (const auto after : { 0, 50, 200, 400, 700 })
+    {
+        rows.push_back ({ "knob", "3",
+                          [] (auto& unit, bool second) { unit.turnControl (Protocol::eq1Gain, second ? 70 : 40); },
+                          [] (auto& unit) { return unit.getCode (1, Protocol::eq1Gain); }, after });
+        rows.push_back ({ "switch", "2", [] (auto& unit, bool) { unit.pressSwitch (Protocol::eq1EngageBit); },
+                          [] (auto& unit) { return unit.getCode (1, Protocol::switches) & Protocol::eq1EngageBit; },
+                          after });
+    }
+
+    return rows;
+}
+
+class HostRepeatEndToEnd : public HostEchoEndToEnd, public testing::WithParamInterface<HostRepeat>
+{
+};
+
+TEST_P (HostRepeatEndToEnd,
+        AHostThatEchoedEveryRequestWritesAValueTheUnitPassedAndItStaysHoweverSoonAfterItWasAnnounced)
+{
+    // The host echoes inside each request, so nothing is left to echo when it writes.
+    const auto row = GetParam();
+    const auto held = valueOf (row.id);
+
+    row.unitMoves (unit, false);
+    const auto unitPassed = row.unitHolds (unit);
+    unit.performAfter (Milliseconds (10), [&row] (auto& u) { row.unitMoves (u, true); });
+    ASSERT_TRUE (advanceUntil ([&] { return valueOf (row.id) != held; }));
+    const auto passed = valueOf (row.id);
+    const auto announced = setup.now();
+    ASSERT_TRUE (advanceUntil ([&] { return valueOf (row.id) != passed; }));
+
+    advance (std::max (Milliseconds (0), std::chrono::duration_cast<Milliseconds> (
+                                             announced + Milliseconds (row.hostAfterMs) - setup.now())));
+    unit.clearTraffic();
+    EXPECT_EQ (instance->automate (row.id.c_str(), passed), AAX_SUCCESS);
+    advance (Milliseconds (700));
+
+    EXPECT_EQ (valueOf (row.id), passed);
+    EXPECT_EQ (row.unitHolds (unit), unitPassed);
+    EXPECT_GE (unit.getTraffic (Direction::toUnit).size(), 1u) << "the host's write went to the unit";
+}
+
+INSTANTIATE_TEST_SUITE_P (Controls, HostRepeatEndToEnd, testing::ValuesIn (hostRepeats()),
+                          [] (const auto& info)
+                          { return std::string (info.param.name) + std::to_string (info.param.hostAfterMs) + "ms"; });

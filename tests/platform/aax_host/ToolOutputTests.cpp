@@ -101,6 +101,15 @@ TEST (AaxHostTool, AHostEchoingLateOnItsOwnThreadSendsNothingOfTheUnitsTurnBackT
     EXPECT_NE (std::find (lines.begin(), lines.end(),
                           "unit turns eq1-gain through 50 values 10 ms apart: 0 messages come back to it"),
                lines.end());
+
+    // The echoes came late, and some of them after the next value, so that the plug-in's parameter was written.
+    int late = 0, written = 0;
+    const auto echoes =
+        std::find_if (lines.begin(), lines.end(), [] (auto& line) { return startsWith (line, "host echoed "); });
+    ASSERT_NE (echoes, lines.end());
+    ASSERT_EQ (std::sscanf (echoes->c_str(), "host echoed %d set requests late, %d of them", &late, &written), 2);
+    EXPECT_GT (late, 0);
+    EXPECT_GT (written, 0);
 }
 
 TEST (AaxHostTool, AnEchoDelayThatIsNoNumberOfMillisecondsIsRefusedWithExitStatusTwo)
