@@ -81,7 +81,7 @@ protected:
         detach();
         midiManager->unregisterPluginInstance();
         vqtest::drainMessageLoop();
-        MidiParam::setWallClock ({});
+        juce::MidiDevice::setClock ({});
 
         for (int i = 0; i < params().getNumParams(); ++i)
             params().getDawParameter (i)->removeListener (&host);

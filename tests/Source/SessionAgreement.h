@@ -30,7 +30,7 @@ public:
         : setup (setupToUse),
           gestures (gesturesToWatch)
     {
-        MidiParam::setWallClock (
+        juce::MidiDevice::setClock (
             [this]
             { return (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (setup.now()).count(); });
         juce::VqDawParameter::setClock (
@@ -40,7 +40,7 @@ public:
 
     ~ManualCable()
     {
-        MidiParam::setWallClock ({});
+        juce::MidiDevice::setClock ({});
         juce::VqDawParameter::setClock ({});
     }
 
