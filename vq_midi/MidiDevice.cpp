@@ -25,12 +25,7 @@ MidiDevice::Clock& clockInUse()
     the completion of one can hand over the next after the device has gone. */
 struct MidiDevice::Cable
 {
-    explicit Cable (MIDIEndpointRef destinationToUse)
-        : destination (destinationToUse)
-    {
-    }
-
-    const MIDIEndpointRef destination;
+    MIDIEndpointRef destination = 0; // set once the unit is opened, before anything is sent
     MidiOutbox outbox;
 };
 
@@ -81,6 +76,37 @@ public:
             MidiDevice::leftCable (std::move (cable));
     }
 
+    // Returns whether the service took the request; its completion procedure then frees it.
+    static bool sendThroughService (std::uint32_t destination, const std::uint8_t* bytes, int length,
+                                    std::shared_ptr<MidiDevice::Cable> cable)
+    {
+        // One block for the request and its bytes, freed by the completion procedure, so that the
+        // caller's buffer may live on its stack and any number of requests may be in flight.
+        auto* memory = static_cast<unsigned char*> (std::malloc (sizeof (SendBlock) + (size_t) length));
+
+        if (memory == nullptr)
+            return false;
+
+        auto* data = memory + sizeof (SendBlock);
+        std::memcpy (data, bytes, (size_t) length);
+
+        auto* block = new (memory) SendBlock { {}, std::move (cable) };
+        auto& request = block->request;
+        request.destination = destination;
+        request.data = data;
+        request.bytesToSend = (UInt32) length;
+        request.complete = false;
+        request.completionProc = MIDISendingComplete;
+        request.completionRefCon = block;
+
+        if (MIDISendSysex (&request) == noErr)
+            return true;
+
+        block->~SendBlock();
+        std::free (memory);
+        return false;
+    }
+
     // Returns whether the unit could be reached: port created and entity 0 found.
     bool open (MIDIClientRef client)
     {
@@ -119,12 +145,6 @@ public:
             MidiDevice::sendSysEx (destination, bytes, length);
     }
 
-    // The messages for the unit's destination; null when it has none.
-    std::shared_ptr<Cable> makeCable() const
-    {
-        return destination != 0 ? std::make_shared<Cable> (destination) : nullptr;
-    }
-
     static void MIDIReceiveCallback (const MIDIPacketList* packets, void* readReference, void*)
     {
         auto* pimpl = static_cast<Pimpl*> (readReference);
@@ -150,51 +170,16 @@ public:
 };
 
 //==============================================================================
-namespace
-{
-// Returns whether the service took the request; its completion procedure then frees it.
-bool sendThroughService (std::uint32_t destination, const std::uint8_t* bytes, int length,
-                         std::shared_ptr<MidiDevice::Cable> cable, MIDICompletionProc completion)
-{
-    // One block for the request and its bytes, freed by the completion procedure, so that the
-    // caller's buffer may live on its stack and any number of requests may be in flight.
-    auto* memory = static_cast<unsigned char*> (std::malloc (sizeof (SendBlock) + (size_t) length));
-
-    if (memory == nullptr)
-        return false;
-
-    auto* data = memory + sizeof (SendBlock);
-    std::memcpy (data, bytes, (size_t) length);
-
-    auto* block = new (memory) SendBlock { {}, std::move (cable) };
-    auto& request = block->request;
-    request.destination = destination;
-    request.data = data;
-    request.bytesToSend = (UInt32) length;
-    request.complete = false;
-    request.completionProc = completion;
-    request.completionRefCon = block;
-
-    if (MIDISendSysex (&request) == noErr)
-        return true;
-
-    block->~SendBlock();
-    std::free (memory);
-    return false;
-}
-} // namespace
-
 void MidiDevice::sendSysEx (std::uint32_t destination, const std::uint8_t* bytes, int length)
 {
     if (length > 0)
-        sendThroughService (destination, bytes, length, nullptr, Pimpl::MIDISendingComplete);
+        Pimpl::sendThroughService (destination, bytes, length, nullptr);
 }
 
 void MidiDevice::handOver (std::shared_ptr<Cable> cable, MidiOutbox::Message message)
 {
     // A message the service refuses is lost, and the next one goes.
-    while (! sendThroughService (cable->destination, message.data(), (int) message.size(), cable,
-                                 Pimpl::MIDISendingComplete))
+    while (! Pimpl::sendThroughService (cable->destination, message.data(), (int) message.size(), cable))
         if (! cable->outbox.sent (false, now(), message))
             return;
 }
@@ -220,11 +205,12 @@ void MidiDevice::setClock (Clock clock)
 
 MidiDevice::MidiDevice (MidiManager& ownerToUse, std::uint32_t client, std::uint32_t deviceRef)
     : owner (&ownerToUse),
-      pimpl (std::make_unique<Pimpl> (*this, ownerToUse, deviceRef))
+      pimpl (std::make_unique<Pimpl> (*this, ownerToUse, deviceRef)),
+      cable (std::make_shared<Cable>())
 {
     if (pimpl->open (client))
     {
-        cable = pimpl->makeCable();
+        cable->destination = pimpl->destination;
         sendQuery();
     }
 }
@@ -232,8 +218,7 @@ MidiDevice::MidiDevice (MidiManager& ownerToUse, std::uint32_t client, std::uint
 MidiDevice::~MidiDevice()
 {
     // What waits is dropped; requests in flight free themselves.
-    if (cable != nullptr)
-        cable->outbox.close();
+    cable->outbox.close();
 
     // The port goes first: after that the receive path no longer runs.
     pimpl.reset();
@@ -256,7 +241,7 @@ void MidiDevice::setValue (int id, int value, bool otherChannel)
 
     // Before the unit has answered, byte 4 would be FF, a status byte inside a system-exclusive
     // message; an id above 7F would be one as well.
-    if (serial < 0 || ! isPositiveAndBelow (id, 0x80) || cable == nullptr)
+    if (serial < 0 || ! isPositiveAndBelow (id, 0x80) || cable->destination == 0)
         return;
 
     const auto message = Protocol::makeParameterMessage (
@@ -271,13 +256,11 @@ void MidiDevice::attachListener (Listener& newListener)
 {
     jassert (listener.load() == nullptr);
 
-    if (cable != nullptr)
-        cable->outbox.hold();
-
+    cable->outbox.hold();
     newListener.setConnectedMidiDevice (this);
     listener.store (&newListener);
 
-    if (MidiOutbox::Message next; cable != nullptr && cable->outbox.release (now(), next))
+    if (MidiOutbox::Message next; cable->outbox.release (now(), next))
         handOver (cable, next);
 }
 
@@ -341,8 +324,7 @@ void MidiDevice::handleMessage (const std::uint8_t* data, int length)
         return;
 
     // Judged as it arrives, against what is on its way to the unit at this moment.
-    const auto crossing = cable != nullptr ? cable->outbox.unitReported (id, value, now()) : Crossing();
-    deliver (id, value, crossing);
+    deliver (id, value, cable->outbox.unitReported (id, value, now()));
 }
 
 void MidiDevice::deliver (int id, int value, const Crossing& crossing)

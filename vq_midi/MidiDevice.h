@@ -129,7 +129,7 @@ private:
     std::atomic<int> deliveryEpoch { 0 };
     std::atomic<int> deliveriesRunning[2] {};
 
-    std::shared_ptr<Cable> cable; // null when the unit has no destination
+    const std::shared_ptr<Cable> cable;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDevice)
 };

@@ -89,6 +89,7 @@ bool MidiOutbox::takeNext (juce::int64 nowMs, Message& next)
     {
         --modesInLine;
         forgetHeldCodes();
+        controls[(size_t) keyOnCable].onCable = true;
         return true;
     }
 
@@ -191,17 +192,17 @@ MidiOutbox::Crossing MidiOutbox::unitReported (int id, int value, juce::int64 no
     if (! isPositiveAndBelow (id, numIds))
         return crossing;
 
-    if (id == Protocol::channelMode)
-    {
-        // The commands address other channels now.
-        crossing.mayHaveCrossed = crossing.anyMayHaveCrossed;
-        forgetHeldCodes();
-        return crossing;
-    }
-
     // The unit reports the channel selected on it, which the plug-in addresses with its first command.
     auto& control = controls[(size_t) id * 2];
     crossing.mayHaveCrossed = mayHaveCrossed (control, nowMs);
+
+    if (id == Protocol::channelMode)
+    {
+        // The commands address other channels now.
+        crossing.mayHaveCrossed = crossing.mayHaveCrossed || modesInLine > 0;
+        forgetHeldCodes();
+        return crossing;
+    }
 
     settle (control, nowMs);
 
