@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P (
                      KnobToWire { Protocol::channel1Selected, eq1Gain2, 0.25f, { { 8, 1, 30 } } },
                      KnobToWire { Protocol::channel1Selected, eq1Engage1, 1.0f, { { 1, 15, 0x44 } } },
                      KnobToWire { Protocol::channel1Selected, eq1Engage2, 1.0f, { { 8, 15, 0x44 } } },
-                     KnobToWire { Protocol::channel1Selected, eq2Engage1, 0.5f, { { 1, 15, 0x40 } } },
+                     // Exactly 0.5 sets no bit: "ENGAGE", on by default, goes off. (Left off, a switch set
+                     // to 0.5 changes no code, and a code the unit holds is not sent again.)
+                     KnobToWire { Protocol::channel1Selected, engage1, 0.5f, { { 1, 15, 0x00 } } },
                      KnobToWire { Protocol::channel2Selected, hpf1, 0.25f, { { 8, 11, 63 } } },
                      KnobToWire { Protocol::channel2Selected, hpf2, 0.25f, { { 1, 11, 63 } } },
                      KnobToWire { Protocol::channel2Selected, eq2Engage1, 1.0f, { { 8, 15, 0x48 } } },
