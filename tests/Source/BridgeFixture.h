@@ -81,6 +81,9 @@ protected:
         detach();
         midiManager->unregisterPluginInstance();
         vqtest::drainMessageLoop();
+
+        // The layer's threads read the clock as messages leave: none may be left running.
+        setup.flush();
         juce::MidiDevice::setClock ({});
 
         for (int i = 0; i < params().getNumParams(); ++i)

@@ -40,6 +40,8 @@ public:
 
     ~ManualCable()
     {
+        // The layer's threads read the clock as messages leave: none may be left running.
+        setup.flush();
         juce::MidiDevice::setClock ({});
         juce::VqDawParameter::setClock ({});
     }
