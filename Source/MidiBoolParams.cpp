@@ -1,7 +1,5 @@
 #include "MidiBoolParams.h"
 
-#include "vq_midi/MidiDevice.h"
-
 MidiBoolParams::MidiBoolParams (juce::MidiDevice* deviceToUse, juce::VqParamsManager& managerToUse, int midiIdToUse,
                                 std::array<Switch, numSwitches> switches)
     : MidiControlParam (deviceToUse, managerToUse, midiIdToUse)
@@ -29,8 +27,9 @@ MidiBoolParams::MidiBoolParams (juce::MidiDevice* deviceToUse, juce::VqParamsMan
 
             param.onValueFromDevice = [this, index, k] (int code, MidiParam::ChangeStamp received)
             { return manager->applyParamValue (this, index, intToFloat[k](code), received); };
+            param.holdsCode = [this, index, k] (int code)
+            { return floatToInt[k](manager->getParamValue (index)) == code; };
             param.setGestureTarget (*manager, this, index);
-            param.reportsUnchangedCodes = true;
 
             // The byte carries the whole side: switches resent together go out as one message.
             param.onResend = [this, s]
@@ -51,7 +50,7 @@ MidiBoolParams::~MidiBoolParams()
             manager->removeParamListener (this, index);
 }
 
-void MidiBoolParams::paramMidiChanged (int value)
+void MidiBoolParams::paramMidiChanged (int value, const juce::MidiDevice::Crossing& crossing)
 {
     if (locked.load())
         return;
@@ -61,13 +60,37 @@ void MidiBoolParams::paramMidiChanged (int value)
     if (side < 0)
         return;
 
-    // One stamp for the switches the byte changes; the others take none.
+    // One stamp for the switches of the byte.
     MidiParam::ChangeStamp received = 0;
     const std::function<MidiParam::ChangeStamp()> takeStamp = [this, &received]
     { return received != 0 ? received : (received = manager->takeChangeStamp()); };
 
     for (int k = 0; k < numSwitches; ++k)
-        params[side][k].valueFromDevice (value & bits[k], takeStamp);
+    {
+        const auto bit = bits[k];
+        const bool isSet = (value & bit) != 0;
+        const auto same = [isSet, bit] (int set, int clear) { return ((isSet ? set : clear) & bit) != 0; };
+        const auto other = [isSet, bit] (int set, int clear) { return ((isSet ? clear : set) & bit) != 0; };
+        auto& param = params[side][k];
+
+        if (! other (crossing.sentSet, crossing.sentClear))
+        {
+            // Nothing sent in question puts the switch the other way: the unit ends as it reports.
+            param.unitHolds (value & bit, crossing.mayHaveCrossed, takeStamp);
+        }
+        else if (other (crossing.heldSet, crossing.heldClear) && ! same (crossing.heldSet, crossing.heldClear) &&
+                 ! same (crossing.sentSet, crossing.sentClear))
+        {
+            // Held the other way before the byte sent, and sent that way: pressed, before it or after it.
+            param.valueFromDevice (value & bit, true, takeStamp);
+        }
+        else
+        {
+            // As before a byte sent the other way that reached the unit after this one left it, or pressed
+            // after that byte: which is unknown, so the unit is sent the switches' values again.
+            param.reconcile();
+        }
+    }
 }
 
 void MidiBoolParams::paramValueChanged (int index, float)
@@ -129,16 +152,6 @@ void MidiBoolParams::lockReceiving (bool shouldLock)
     pending[rightSide] = -1;
 }
 
-bool MidiBoolParams::mayHaveValuesOnCable (juce::int64 atMs) const
-{
-    for (auto& side : params)
-        for (auto& param : side)
-            if (param.mayStillBeOnCable (atMs))
-                return true;
-
-    return false;
-}
-
 int MidiBoolParams::storedCodeOfSide (Side side) const
 {
     int code = 0;
@@ -157,9 +170,8 @@ void MidiBoolParams::sendSide (Side side, int combined)
         return;
     }
 
-    const auto msToReachUnit = sendToUnit (side, combined);
+    sendToUnit (side, combined);
 
-    if (msToReachUnit >= 0)
-        for (int k = 0; k < numSwitches; ++k)
-            params[side][k].noteSent (combined & bits[k], msToReachUnit);
+    for (auto& param : params[side])
+        param.noteSent();
 }

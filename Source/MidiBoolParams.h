@@ -28,14 +28,15 @@ public:
                     std::array<Switch, numSwitches> switches);
     ~MidiBoolParams() override;
 
-    /** The switch byte from the unit; called on a MIDI thread. Only the switches whose bit differs
-        from what the unit is known to hold take it, with one stamp. */
-    void paramMidiChanged (int value) override;
+    /** The switch byte from the unit; called on a MIDI thread. A switch that no byte sent may still put
+        the other way takes the unit's bit when it holds the other, all with one stamp. One that a byte
+        sent may put the other way after the report was pressed when the unit held it that way before
+        that byte too; otherwise it is reconciled: the unit is sent the switches' values again. */
+    void paramMidiChanged (int value, const juce::MidiDevice::Crossing& crossing) override;
 
     void paramValueChanged (int index, float value) override;
     void sendChannel (int channel) override;
     void lockReceiving (bool shouldLock) override;
-    bool mayHaveValuesOnCable (juce::int64 atMs) const override;
 
 private:
     int indices[numSides][numSwitches];

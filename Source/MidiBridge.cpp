@@ -136,23 +136,23 @@ void PlemvoMidiBridge::hidConnectionCallback (bool connected)
     deleteMidiObjects();
 }
 
-void PlemvoMidiBridge::paramReceived (int id, int value)
+void PlemvoMidiBridge::paramReceived (int id, int value, const juce::MidiDevice::Crossing& crossing)
 {
     // The device delivers nothing while the objects are being built or deleted.
     if (auto* lrParam = findLRParam (id))
     {
         if (*lrParam != nullptr)
-            (*lrParam)->paramMidiChanged (value);
+            (*lrParam)->paramMidiChanged (value, crossing);
     }
     else if (id == Protocol::channelMode)
     {
         if (channelMidi != nullptr)
-            channelMidi->paramMidiChanged (value);
+            channelMidi->paramMidiChanged (value, crossing);
     }
     else if (id == Protocol::switches)
     {
         if (switchesMidi != nullptr)
-            switchesMidi->paramMidiChanged (value);
+            switchesMidi->paramMidiChanged (value, crossing);
 
         if (channelMidi != nullptr)
             channelMidi->switchesReceived();

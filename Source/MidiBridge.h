@@ -32,8 +32,8 @@ public:
     /** With false: the unit is gone; tells the instance and deletes the MIDI objects. */
     void hidConnectionCallback (bool connected) override;
 
-    /** A value from the unit, on a MIDI thread. */
-    void paramReceived (int id, int value) override;
+    /** A value from the unit with what may have crossed it, on a MIDI thread. */
+    void paramReceived (int id, int value, const juce::MidiDevice::Crossing& crossing) override;
 
     /** The unit's code of a normalised value, for the control of a parameter index (either channel). */
     static std::function<int (float)> getLambdaMidiFloatToInt (int paramIndex);

@@ -1,7 +1,6 @@
 #include "MidiChannelParam.h"
 
 #include "ParamTools.h"
-#include "vq_midi/MidiDevice.h"
 #include "vq_midi/VqSysexProtocol.h"
 
 using Protocol = juce::VqSysexProtocol;
@@ -19,7 +18,7 @@ MidiChannelParam::MidiChannelParam (juce::MidiDevice* deviceToUse, juce::VqParam
     midiParam.setGestureTarget (*manager, this, paramIndex);
     midiParam.onValueFromDevice = [this] (int code, MidiParam::ChangeStamp received)
     { return applyCodeFromDevice (code, received); };
-    midiParam.onSend = [this] (int code) { return send (code); };
+    midiParam.onSend = [this] (int code) { send (code); };
     midiParam.onResend = [this] { sendChannelMode(); };
 }
 
@@ -94,16 +93,16 @@ void MidiChannelParam::sendChannelMode()
     midiParam.dawValueChanged (getChannelModeCode());
 }
 
-void MidiChannelParam::paramMidiChanged (int code)
+void MidiChannelParam::paramMidiChanged (int code, const juce::MidiDevice::Crossing& crossing)
 {
-    // Values sent under the unit's selection before may still be on the cable: the code's turn on the
-    // message thread looks, as at this moment, even when a later code has replaced this one by then.
-    if (unitChannel.load() != selectedChannelForCode (code))
-        unitReselectedMs = MidiParam::now();
+    // Values sent under the unit's selection before may still be on the cable: judged as the code
+    // arrives, and kept for its turn on the message thread even when a later code has replaced it.
+    if (unitChannel.load() != selectedChannelForCode (code) && crossing.anyMayHaveCrossed)
+        reselectedUnderValuesSent = true;
 
     sendSelectedChannelToListeners (code);
     sendUnitChannelToListeners (code);
-    midiParam.valueFromDevice (code, [this] { return manager->takeChangeStamp(); });
+    midiParam.valueFromDevice (code, crossing.mayHaveCrossed, [this] { return manager->takeChangeStamp(); });
 }
 
 void MidiChannelParam::switchesReceived()
@@ -160,11 +159,10 @@ void MidiChannelParam::timerCallback (int timerId)
     }
 }
 
-int MidiChannelParam::send (int code)
+void MidiChannelParam::send (int code)
 {
     const bool unitModeKnown = lastCode >= 0;
     lastCode = code;
-    int msToReachUnit = -1;
 
     if (device != nullptr)
     {
@@ -180,24 +178,11 @@ int MidiChannelParam::send (int code)
         // before setValue has returned, and must still end this set-up.
         setUpCode = code;
         settingUp = true;
-        msToReachUnit = device->setValue (midiId, code, false);
+        device->setValue (midiId, code, false);
         startTimer (setUpTimerId, setUpLockMs);
     }
 
     sendSelectedChannelToListeners (code);
-    return msToReachUnit;
-}
-
-bool MidiChannelParam::mayHaveValuesOnCable (juce::int64 atMs) const
-{
-    if (midiParam.mayStillBeOnCable (atMs))
-        return true;
-
-    for (auto* listener : channelListeners)
-        if (listener->mayHaveValuesOnCable (atMs))
-            return true;
-
-    return false;
 }
 
 bool MidiChannelParam::applyCodeFromDevice (int code, MidiParam::ChangeStamp received)
@@ -207,8 +192,7 @@ bool MidiChannelParam::applyCodeFromDevice (int code, MidiParam::ChangeStamp rec
 
     // Values addressed under the selection before may reach the unit after it changed it, and land on
     // the other channel: then the unit is sent both channels again, under the selection it has now.
-    const auto reselectedMs = unitReselectedMs.exchange (notReselected);
-    const bool resendBoth = reselectedMs != notReselected && mayHaveValuesOnCable (reselectedMs);
+    const bool resendBoth = reselectedUnderValuesSent.exchange (false);
     lastCode = codeForSelectedChannel (channel);
 
     // Applying the mode may copy one channel onto the other; what that changes goes out below, once

@@ -2,15 +2,10 @@
 
 #include "MidiParam.h"
 #include "vq_core/VqParamsManager.h"
+#include "vq_midi/MidiDevice.h"
 #include "vq_midi/VqSysexProtocol.h"
 
 #include <atomic>
-#include <limits>
-
-namespace juce
-{
-class MidiDevice;
-}
 
 /** The unit's channel mode (control id 14): sends "CHANNEL" with "SELECTED CHANNEL" to the unit,
     follows the mode that the unit reports, and runs the set-up cycle: after each mode sent it
@@ -60,12 +55,6 @@ public:
 
         /** Sends every current value of channel 1 or 2 to the unit. Message thread. */
         virtual void sendChannel (int channel) = 0;
-
-        /** Whether a value sent may still have been on the cable at a moment of MidiParam's clock,
-            where a change of the unit's selection then would have it land on the other channel.
-            Message thread.
-        */
-        virtual bool mayHaveValuesOnCable (juce::int64 atMs) const = 0;
     };
 
     MidiChannelParam (juce::MidiDevice* device, juce::VqParamsManager& manager, int paramIndex, int settingIndex);
@@ -91,10 +80,10 @@ public:
     */
     void sendChannelMode();
 
-    /** A channel-mode code reported by the unit; called on a MIDI thread. It starts no set-up
-        and is not sent back.
+    /** A channel-mode code reported by the unit, with what may have crossed it; called on a MIDI
+        thread. It starts no set-up and is not sent back.
     */
-    void paramMidiChanged (int code);
+    void paramMidiChanged (int code, const juce::MidiDevice::Crossing& crossing);
 
     /** The unit has reported its switch byte; a set-up under way ends at once. MIDI thread. */
     void switchesReceived();
@@ -126,14 +115,12 @@ private:
     std::atomic<bool> settingUp { false };
     std::atomic<int> setUpCode { -1 };   // the mode of the set-up under way, read when the unit answers it
     std::atomic<int> unitChannel { -1 }; // the channel the unit has selected as last told or reported
-    // When the unit reported another selection not yet applied; notReselected when none waits.
-    static constexpr juce::int64 notReselected = std::numeric_limits<juce::int64>::min();
-    std::atomic<juce::int64> unitReselectedMs { notReselected };
+    // The unit reported another selection, not yet applied, while values sent may have been on their way.
+    std::atomic<bool> reselectedUnderValuesSent { false };
     MidiParam midiParam;
 
-    int send (int code); // the milliseconds until the mode has reached the unit, or -1
+    void send (int code);
     bool applyCodeFromDevice (int code, MidiParam::ChangeStamp received);
-    bool mayHaveValuesOnCable (juce::int64 atMs) const;
 
     JUCE_DECLARE_NON_COPYABLE (MidiChannelParam)
 };

@@ -1,7 +1,5 @@
 #include "MidiControlParam.h"
 
-#include "vq_midi/MidiDevice.h"
-
 MidiControlParam::MidiControlParam (juce::MidiDevice* deviceToUse, juce::VqParamsManager& managerToUse, int midiIdToUse)
     : manager (&managerToUse),
       device (deviceToUse),
@@ -51,10 +49,8 @@ bool MidiControlParam::isSent (Side side) const noexcept
     return side == leftSide || selectedChannel.load() != 0;
 }
 
-int MidiControlParam::sendToUnit (Side side, int code)
+void MidiControlParam::sendToUnit (Side side, int code)
 {
-    if (device == nullptr)
-        return -1;
-
-    return device->setValue (midiId, code, selectedChannel.load() == (side == leftSide ? 2 : 1));
+    if (device != nullptr)
+        device->setValue (midiId, code, selectedChannel.load() == (side == leftSide ? 2 : 1));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiChannelParam.h"
+#include "vq_midi/MidiDevice.h"
 
 #include <atomic>
 #include <functional>
@@ -17,8 +18,8 @@ public:
 
     MidiControlParam (juce::MidiDevice* device, juce::VqParamsManager& manager, int midiId);
 
-    /** A code for this control from the unit; called on a MIDI thread. */
-    virtual void paramMidiChanged (int value) = 0;
+    /** A code for this control from the unit, with what may have crossed it; called on a MIDI thread. */
+    virtual void paramMidiChanged (int value, const juce::MidiDevice::Crossing& crossing) = 0;
 
     void setSelectedChannel (int channel) override;
     void setUnitChannel (int channel) override;
@@ -47,9 +48,8 @@ protected:
 
     static Side sideOfChannel (int channel) noexcept { return channel == 1 ? leftSide : rightSide; }
 
-    /** Sends a side's code, with the command of the channel not selected when that is the side's.
-        Returns the milliseconds until it has reached the unit, or -1 when nothing was sent. */
-    int sendToUnit (Side side, int code);
+    /** Sends a side's code, with the command of the channel not selected when that is the side's. */
+    void sendToUnit (Side side, int code);
 
     juce::VqParamsManager* manager;
     juce::MidiDevice* device;

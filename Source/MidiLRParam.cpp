@@ -1,7 +1,5 @@
 #include "MidiLRParam.h"
 
-#include "vq_midi/MidiDevice.h"
-
 MidiLRParam::MidiLRParam (juce::MidiDevice* deviceToUse, juce::VqParamsManager& managerToUse, int leftIndexToUse,
                           int rightIndexToUse, int midiIdToUse, IntToFloat intToFloatToUse, FloatToInt floatToIntToUse)
     : MidiControlParam (deviceToUse, managerToUse, midiIdToUse),
@@ -36,15 +34,14 @@ void MidiLRParam::install (MidiParam& param, int index, int& pending, Side side)
 
     param.onSend = [this, &pending, side] (int code)
     {
-        if (! locked.load())
-            return sendToUnit (side, code);
-
-        pending = code;
-        return -1;
+        if (locked.load())
+            pending = code;
+        else
+            sendToUnit (side, code);
     };
 }
 
-void MidiLRParam::paramMidiChanged (int value)
+void MidiLRParam::paramMidiChanged (int value, const juce::MidiDevice::Crossing& crossing)
 {
     // Also during a set-up: the move is later than the mode sent, and the resend that ends the set-up
     // carries it back to the channel where the unit made it.
@@ -52,8 +49,8 @@ void MidiLRParam::paramMidiChanged (int value)
 
     switch (sideOfValuesFromUnit())
     {
-        case leftSide: left.valueFromDevice (value, takeStamp); break;
-        case rightSide: right.valueFromDevice (value, takeStamp); break;
+        case leftSide: left.valueFromDevice (value, crossing.mayHaveCrossed, takeStamp); break;
+        case rightSide: right.valueFromDevice (value, crossing.mayHaveCrossed, takeStamp); break;
         default: break;
     }
 }
@@ -97,9 +94,4 @@ void MidiLRParam::lockReceiving (bool shouldLock)
         right.dawValueChanged (pendingRight);
 
     pendingRight = -1;
-}
-
-bool MidiLRParam::mayHaveValuesOnCable (juce::int64 atMs) const
-{
-    return left.mayStillBeOnCable (atMs) || right.mayStillBeOnCable (atMs);
 }

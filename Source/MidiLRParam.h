@@ -14,11 +14,10 @@ public:
                  IntToFloat intToFloat, FloatToInt floatToInt);
     ~MidiLRParam() override;
 
-    void paramMidiChanged (int value) override;
+    void paramMidiChanged (int value, const juce::MidiDevice::Crossing& crossing) override;
     void paramValueChanged (int index, float value) override;
     void sendChannel (int channel) override;
     void lockReceiving (bool shouldLock) override;
-    bool mayHaveValuesOnCable (juce::int64 atMs) const override;
 
 private:
     int leftIndex;

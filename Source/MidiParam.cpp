@@ -1,21 +1,6 @@
 #include "MidiParam.h"
 
-#include <algorithm>
-
-namespace
-{
-MidiParam::WallClock& wallClock()
-{
-    static MidiParam::WallClock clock;
-    return clock;
-}
-
-juce::int64 nowMs()
-{
-    const auto& clock = wallClock();
-    return clock ? clock() : juce::Time::currentTimeMillis();
-}
-} // namespace
+#include "vq_midi/MidiDevice.h"
 
 MidiParam::MidiParam() = default;
 
@@ -32,46 +17,17 @@ void MidiParam::dawValueChanged (int value)
     if (! onSend)
         return;
 
-    if (const auto msToReachUnit = onSend (value); msToReachUnit >= 0)
-        noteSent (value, msToReachUnit);
+    onSend (value);
+    noteSent();
 }
 
-void MidiParam::noteSent (int code, int msToReachUnit)
+void MidiParam::noteSent()
 {
-    const auto now = nowMs();
-
-    {
-        const juce::SpinLock::ScopedLockType sl (lock);
-        takeSentCodesIfArrived (now);
-
-        // The oldest has most likely arrived when the list is full.
-        if (numSentCodes == (int) sentCodes.size())
-            std::rotate (sentCodes.begin(), sentCodes.begin() + 1, sentCodes.begin() + numSentCodes--);
-
-        sentCodes[(size_t) numSentCodes++] = code;
-        crossingUntilMs = juce::jmax (crossingUntilMs, now + msToReachUnit + replyMs);
-    }
+    ++sendsMade;
 
     // Sent while the unit's own gesture goes on: which of the two the unit ends with is unknown.
     if (gestureOpen)
         mayDisagree = true;
-}
-
-void MidiParam::takeSentCodesIfArrived (juce::int64 now)
-{
-    if (numSentCodes > 0 && now > crossingUntilMs)
-        reportedCode = sentCodes[(size_t) std::exchange (numSentCodes, 0) - 1];
-}
-
-juce::int64 MidiParam::now()
-{
-    return nowMs();
-}
-
-bool MidiParam::mayStillBeOnCable (juce::int64 atMs) const
-{
-    const juce::SpinLock::ScopedLockType sl (lock);
-    return atMs <= crossingUntilMs;
 }
 
 void MidiParam::setGestureTarget (juce::VqParamsManager& manager,
@@ -86,66 +42,80 @@ void MidiParam::setGestureTarget (juce::VqParamsManager& manager,
     };
 }
 
-bool MidiParam::valueFromDevice (int value, const std::function<ChangeStamp()>& takeStamp)
+void MidiParam::valueFromDevice (int value, bool mayHaveCrossed, const std::function<ChangeStamp()>& takeStamp)
 {
-    const auto now = nowMs();
+    receive (value, mayHaveCrossed, false, takeStamp);
+}
+
+void MidiParam::unitHolds (int value, bool mayHaveCrossed, const std::function<ChangeStamp()>& takeStamp)
+{
+    receive (value, mayHaveCrossed, true, takeStamp);
+}
+
+void MidiParam::receive (int value, bool mayHaveCrossed, bool onlyIfOther,
+                         const std::function<ChangeStamp()>& takeStamp)
+{
+    const auto now = juce::MidiDevice::now();
 
     {
         const juce::SpinLock::ScopedLockType sl (lock);
 
-        // A send that may have crossed this report is left for the next: the unit applies it after
-        // this one, unless this one is a change, which the unit is told again when its gesture ends.
-        takeSentCodesIfArrived (now);
-
-        if (reportsUnchangedCodes)
-        {
-            // A code sent, reported while it may still be on its way: the unit has taken it, and
-            // the ones sent before it.
-            const auto end = sentCodes.begin() + numSentCodes;
-
-            if (const auto taken = std::find (sentCodes.begin(), end, value); taken != end)
-            {
-                reportedCode = value;
-                numSentCodes = (int) (std::copy (taken + 1, end, sentCodes.begin()) - sentCodes.begin());
-                return false;
-            }
-
-            if (value == reportedCode)
-                return false;
-        }
-
-        reportedCode = value;
-        numSentCodes = 0;
-
-        pending = { value, takeStamp(), now, now - lastReceivedMs };
+        // Merged values keep a crossing of any of them.
+        pending = { value,
+                    takeStamp(),
+                    now,
+                    now - lastReceivedMs,
+                    mayHaveCrossed || pending.mayHaveCrossed,
+                    onlyIfOther,
+                    pending.stamp != 0 ? pending.sendsBefore : sendsMade.load() };
         lastReceivedMs = now;
     }
 
     triggerAsyncUpdate();
-    return true;
 }
 
-void MidiParam::setWallClock (WallClock clock)
+void MidiParam::reconcile()
 {
-    wallClock() = std::move (clock);
+    {
+        const juce::SpinLock::ScopedLockType sl (lock);
+        reconciling = true;
+    }
+
+    triggerAsyncUpdate();
 }
 
 void MidiParam::handleAsyncUpdate()
 {
     Received received;
+    bool toReconcile = false;
 
     {
         // Taken, not just read: an update triggered while this one runs must not apply it twice.
         const juce::SpinLock::ScopedLockType sl (lock);
         received = std::exchange (pending, {});
-
-        if (received.stamp == 0)
-            return;
-
-        // Judged by when the value came, however late it is applied: a send made meanwhile counts too.
-        if (received.ms <= crossingUntilMs)
-            mayDisagree = true;
+        toReconcile = std::exchange (reconciling, false);
     }
+
+    // The unit holds what the parameter holds: nothing to apply.
+    if (received.onlyIfOther && holdsCode && holdsCode (received.code))
+        received.stamp = 0;
+
+    if (received.stamp == 0)
+    {
+        if (toReconcile)
+        {
+            if (gestureOpen)
+                mayDisagree = true;
+            else if (onResend)
+                onResend();
+        }
+
+        return;
+    }
+
+    // A send made after the value arrived went out before it was applied: it crossed it too.
+    if (toReconcile || received.mayHaveCrossed || received.sendsBefore != sendsMade.load())
+        mayDisagree = true;
 
     stopTimer (gestureTimerId);
     auto quietMs = loneValueQuietMs;
@@ -164,7 +134,7 @@ void MidiParam::handleAsyncUpdate()
     }
 
     // The quiet time runs from the value's arrival; what the message thread's delay took of it is gone.
-    const auto waitedMs = juce::jlimit<juce::int64> (0, quietMs - 1, nowMs() - received.ms);
+    const auto waitedMs = juce::jlimit<juce::int64> (0, quietMs - 1, juce::MidiDevice::now() - received.ms);
     startTimer (gestureTimerId, quietMs - (int) waitedMs);
 
     if (onValueFromDevice && ! onValueFromDevice (received.code, received.stamp))

@@ -120,13 +120,16 @@ double knobToWireP50 = 0.0;
 double juceSysExP50 = 0.0;
 
 //==============================================================================
-// (1) From setParamValue on the message thread until the sysex has been handed to the layer.
+// (1) From setParamValue on the message thread until the sysex has been handed to the layer, or put in
+// line for the cable when the one before has not left yet; on an instant cable, or on one of a MIDI
+// cable's speed (bytesPerSecond 3125).
 void knobToWire (benchmark::State& state)
 {
     Link link;
     link.setDualMono();
     link.attach();
     link.waitForMessagesAtUnit (20);
+    link.unit.setByteRate ((int) state.range (0));
 
     Latencies latencies;
     int step = 0;
@@ -151,7 +154,9 @@ void knobToWire (benchmark::State& state)
 
     latencies.report (state);
     state.counters["at_unit"] = (double) messages;
-    knobToWireP50 = latencies.percentile (0.5);
+
+    if (state.range (0) == 0)
+        knobToWireP50 = latencies.percentile (0.5);
 }
 
 // The same change built with JUCE's MidiMessage::createSysExMessage and handed to the layer.
@@ -296,7 +301,12 @@ void resendAfterAttach (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (knobToWire)->Iterations (20000)->Unit (benchmark::kMicrosecond);
+BENCHMARK (knobToWire)
+    ->ArgName ("bytesPerSecond")
+    ->Arg (0)
+    ->Arg (vqsim::SimulatedUnit::midiBytesPerSecond)
+    ->Iterations (20000)
+    ->Unit (benchmark::kMicrosecond);
 BENCHMARK (knobToWireThroughJuceSysEx)->Iterations (20000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (unitToHost)->Iterations (2000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (resendAfterAttach)

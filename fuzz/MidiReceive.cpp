@@ -25,7 +25,7 @@ class CheckingListener : public juce::MidiDevice::Listener
 public:
     void setConnectedMidiDevice (juce::MidiDevice*) override {}
 
-    void paramReceived (int id, int value) override
+    void paramReceived (int id, int value, const juce::MidiDevice::Crossing&) override
     {
         if (id < 0 || id > 0x7F || value < 0 || value > juce::VqSysexProtocol::maxValue)
             std::abort();

@@ -2,7 +2,6 @@
 
 #include <CoreMIDI/CoreMIDI.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,6 +12,31 @@ namespace juce
 namespace
 {
 using Protocol = VqSysexProtocol;
+
+MidiDevice::Clock& clockInUse()
+{
+    static MidiDevice::Clock clock;
+    return clock;
+}
+} // namespace
+
+//==============================================================================
+/** The unit's destination with the messages waiting for it: shared with the requests in flight, so that
+    the completion of one can hand over the next after the device has gone. */
+struct MidiDevice::Cable
+{
+    MIDIEndpointRef destination = 0; // set once the unit is opened, before anything is sent
+    MidiOutbox outbox;
+};
+
+namespace
+{
+/** One request to the service with its bytes after it, freed by the completion procedure. */
+struct SendBlock
+{
+    MIDISysexSendRequest request;
+    std::shared_ptr<MidiDevice::Cable> cable; // empty for a message sent outside the line
+};
 } // namespace
 
 //==============================================================================
@@ -40,8 +64,48 @@ public:
     }
 
     /** CoreMIDI's completion procedure of a sent request, on one of its threads: frees the block that
-        holds the request and its bytes, and touches nothing else. */
-    static void MIDISendingComplete (MIDISysexSendRequest* request) { std::free (request->completionRefCon); }
+        holds the request and its bytes, and hands the next message waiting for the cable over. */
+    static void MIDISendingComplete (MIDISysexSendRequest* request)
+    {
+        auto* block = static_cast<SendBlock*> (request->completionRefCon);
+        auto cable = std::move (block->cable);
+        block->~SendBlock();
+        std::free (block);
+
+        if (cable != nullptr)
+            MidiDevice::leftCable (std::move (cable));
+    }
+
+    // Returns whether the service took the request; its completion procedure then frees it.
+    static bool sendThroughService (std::uint32_t destination, const std::uint8_t* bytes, int length,
+                                    std::shared_ptr<MidiDevice::Cable> cable)
+    {
+        // One block for the request and its bytes, freed by the completion procedure, so that the
+        // caller's buffer may live on its stack and any number of requests may be in flight.
+        auto* memory = static_cast<unsigned char*> (std::malloc (sizeof (SendBlock) + (size_t) length));
+
+        if (memory == nullptr)
+            return false;
+
+        auto* data = memory + sizeof (SendBlock);
+        std::memcpy (data, bytes, (size_t) length);
+
+        auto* block = new (memory) SendBlock { {}, std::move (cable) };
+        auto& request = block->request;
+        request.destination = destination;
+        request.data = data;
+        request.bytesToSend = (UInt32) length;
+        request.complete = false;
+        request.completionProc = MIDISendingComplete;
+        request.completionRefCon = block;
+
+        if (MIDISendSysex (&request) == noErr)
+            return true;
+
+        block->~SendBlock();
+        std::free (memory);
+        return false;
+    }
 
     // Returns whether the unit could be reached: port created and entity 0 found.
     bool open (MIDIClientRef client)
@@ -108,41 +172,54 @@ public:
 //==============================================================================
 void MidiDevice::sendSysEx (std::uint32_t destination, const std::uint8_t* bytes, int length)
 {
-    if (length <= 0)
-        return;
+    if (length > 0)
+        Pimpl::sendThroughService (destination, bytes, length, nullptr);
+}
 
-    // One block for the request and its bytes, freed by the completion procedure, so that the
-    // caller's buffer may live on its stack and any number of requests may be in flight.
-    auto* block = static_cast<unsigned char*> (std::malloc (sizeof (MIDISysexSendRequest) + (size_t) length));
+void MidiDevice::handOver (std::shared_ptr<Cable> cable, MidiOutbox::Message message)
+{
+    // A message the service refuses is lost, and the next one goes.
+    while (! Pimpl::sendThroughService (cable->destination, message.data(), (int) message.size(), cable))
+        if (! cable->outbox.sent (false, now(), message))
+            return;
+}
 
-    if (block == nullptr)
-        return;
+void MidiDevice::leftCable (std::shared_ptr<Cable> cable)
+{
+    MidiOutbox::Message next;
 
-    auto* data = block + sizeof (MIDISysexSendRequest);
-    std::memcpy (data, bytes, (size_t) length);
+    if (cable->outbox.sent (true, now(), next))
+        handOver (std::move (cable), next);
+}
 
-    auto* request = new (block) MIDISysexSendRequest {};
-    request->destination = destination;
-    request->data = data;
-    request->bytesToSend = (UInt32) length;
-    request->complete = false;
-    request->completionProc = Pimpl::MIDISendingComplete;
-    request->completionRefCon = block;
+juce::int64 MidiDevice::now()
+{
+    const auto& clock = clockInUse();
+    return clock ? clock() : Time::currentTimeMillis();
+}
 
-    if (MIDISendSysex (request) != noErr)
-        std::free (block);
+void MidiDevice::setClock (Clock clock)
+{
+    clockInUse() = std::move (clock);
 }
 
 MidiDevice::MidiDevice (MidiManager& ownerToUse, std::uint32_t client, std::uint32_t deviceRef)
     : owner (&ownerToUse),
-      pimpl (std::make_unique<Pimpl> (*this, ownerToUse, deviceRef))
+      pimpl (std::make_unique<Pimpl> (*this, ownerToUse, deviceRef)),
+      cable (std::make_shared<Cable>())
 {
     if (pimpl->open (client))
+    {
+        cable->destination = pimpl->destination;
         sendQuery();
+    }
 }
 
 MidiDevice::~MidiDevice()
 {
+    // What waits is dropped; requests in flight free themselves.
+    cable->outbox.close();
+
     // The port goes first: after that the receive path no longer runs.
     pimpl.reset();
 }
@@ -158,45 +235,33 @@ void MidiDevice::sendQuery()
     pimpl->sendSysEx (query.data(), (int) query.size());
 }
 
-int MidiDevice::setValue (int id, int value, bool otherChannel)
+void MidiDevice::setValue (int id, int value, bool otherChannel)
 {
     const auto serial = serialNo.load();
 
     // Before the unit has answered, byte 4 would be FF, a status byte inside a system-exclusive
     // message; an id above 7F would be one as well.
-    if (serial < 0 || ! isPositiveAndBelow (id, 0x80))
-        return -1;
+    if (serial < 0 || ! isPositiveAndBelow (id, 0x80) || cable->destination == 0)
+        return;
 
     const auto message = Protocol::makeParameterMessage (
         (std::uint8_t) serial, otherChannel ? Protocol::commandOtherChannel : Protocol::commandSelectedChannel, id,
         value);
 
-    if (attaching)
-        heldBackMessages.push_back (message);
-    else
-        pimpl->sendSysEx (message.data(), (int) message.size());
-
-    // Held-back messages go out as soon as the attachment is done, so they queue all the same.
-    const auto now = Time::getMillisecondCounterHiRes();
-    cableFreeMs = jmax (cableFreeMs, now) + (double) message.size() * 1000.0 / Protocol::wireBytesPerSecond;
-    return (int) std::ceil (cableFreeMs - now);
+    if (MidiOutbox::Message next; cable->outbox.post (message, now(), next))
+        handOver (cable, next);
 }
 
 void MidiDevice::attachListener (Listener& newListener)
 {
     jassert (listener.load() == nullptr);
 
-    {
-        const ScopedValueSetter<bool> holdBack (attaching, true);
-        newListener.setConnectedMidiDevice (this);
-    }
-
+    cable->outbox.hold();
+    newListener.setConnectedMidiDevice (this);
     listener.store (&newListener);
 
-    for (const auto& message : heldBackMessages)
-        pimpl->sendSysEx (message.data(), (int) message.size());
-
-    heldBackMessages.clear();
+    if (MidiOutbox::Message next; cable->outbox.release (now(), next))
+        handOver (cable, next);
 }
 
 void MidiDevice::clearListener()
@@ -255,17 +320,20 @@ void MidiDevice::handleMessage (const std::uint8_t* data, int length)
 
     const auto value = low + 0x80 * high;
 
-    if (value <= Protocol::maxValue)
-        deliver (id, value);
+    if (value > Protocol::maxValue)
+        return;
+
+    // Judged as it arrives, against what is on its way to the unit at this moment.
+    deliver (id, value, cable->outbox.unitReported (id, value, now()));
 }
 
-void MidiDevice::deliver (int id, int value)
+void MidiDevice::deliver (int id, int value, const Crossing& crossing)
 {
     auto& running = deliveriesRunning[deliveryEpoch.load() & 1];
     ++running;
 
     if (auto* current = listener.load())
-        current->paramReceived (id, value);
+        current->paramReceived (id, value, crossing);
 
     --running;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "vq_midi/MidiOutbox.h"
 #include "vq_midi/SysexAssembler.h"
 #include "vq_midi/VqSysexProtocol.h"
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <vector>
 
 namespace juce
 {
@@ -25,6 +25,11 @@ class MidiManager;
 class MidiDevice
 {
 public:
+    using Crossing = MidiOutbox::Crossing;
+
+    /** Milliseconds of the clock that the MIDI link reads. */
+    using Clock = std::function<juce::int64()>;
+
     /** Receives a device's connection changes and the parameter values it reports. */
     class Listener
     {
@@ -40,8 +45,9 @@ public:
         virtual void hidConnectionCallback (bool connected) { ignoreUnused (connected); }
 
         /** Called on a MIDI thread for every accepted parameter message, in the order the unit sent
-            them. Must be short and must never wait for the message thread. */
-        virtual void paramReceived (int id, int value) { ignoreUnused (id, value); }
+            them, with what the plug-in had sent of that control when it arrived. Must be short and must
+            never wait for the message thread. */
+        virtual void paramReceived (int id, int value, const Crossing& crossing) { ignoreUnused (id, value, crossing); }
     };
 
     /** Opens the unit on the manager's client: creates the input port, connects entity 0's first
@@ -55,19 +61,31 @@ public:
         otherChannel to the one that is not selected. Message thread only. Sends nothing before the
         unit has told its serial number, or when the unit has no destination.
 
-        Returns the milliseconds until the message has reached the unit on a MIDI cable, behind the
-        messages sent before it; -1 when nothing was sent. */
-    int setValue (int id, int value, bool otherChannel);
+        Messages go out one at a time, each once the one before has left: a value waiting for the cable
+        is replaced by a later one of its control, and a code the unit already holds from the plug-in
+        is not sent again (see MidiOutbox). */
+    void setValue (int id, int value, bool otherChannel);
 
     /** Hands one system-exclusive message to the MIDI service for a destination. The bytes are
         copied, so the caller's buffer may live on its stack; nothing is sent for an empty message. */
     static void sendSysEx (std::uint32_t destination, const std::uint8_t* bytes, int length);
+
+    /** The unit's destination and the messages waiting for it, shared with the requests in flight so
+        that the completion of one hands over the next. */
+    struct Cable;
 
     /** The unit's serial number (0 to 127), or -1 until its answer to the discovery query has arrived. */
     int getSerialNo() const noexcept { return serialNo.load(); }
 
     /** The attached listener, or null. Message thread only. */
     Listener* getListener() const noexcept { return listener.load(); }
+
+    /** Milliseconds of the MIDI link's clock; any thread. */
+    static juce::int64 now();
+
+    /** Replaces the clock, or restores the system clock when empty. The clock is read on MIDI threads
+        too. Message thread only, while nothing is sent or received; meant for tests. */
+    static void setClock (Clock clock);
 
 private:
     friend class MidiManager;
@@ -90,7 +108,13 @@ private:
 
     // One whole message, F0 to F7.
     void handleMessage (const std::uint8_t* data, int length);
-    void deliver (int id, int value);
+    void deliver (int id, int value, const Crossing& crossing);
+
+    // Hands a message to the service, and the next ones while it refuses them.
+    static void handOver (std::shared_ptr<Cable> cable, MidiOutbox::Message message);
+
+    // The message handed over has left the cable: the next one goes. The completion procedure's.
+    static void leftCable (std::shared_ptr<Cable> cable);
 
     MidiManager* owner;
     std::unique_ptr<Pimpl> pimpl;
@@ -105,11 +129,7 @@ private:
     std::atomic<int> deliveryEpoch { 0 };
     std::atomic<int> deliveriesRunning[2] {};
 
-    // When what was sent so far has left on the cable; message thread.
-    double cableFreeMs = 0.0;
-
-    bool attaching = false;
-    std::vector<std::array<std::uint8_t, VqSysexProtocol::parameterMessageLength>> heldBackMessages;
+    const std::shared_ptr<Cable> cable;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiDevice)
 };

@@ -81,7 +81,10 @@ protected:
         detach();
         midiManager->unregisterPluginInstance();
         vqtest::drainMessageLoop();
-        MidiParam::setWallClock ({});
+
+        // The layer's threads read the clock as messages leave: none may be left running.
+        setup.flush();
+        juce::MidiDevice::setClock ({});
 
         for (int i = 0; i < params().getNumParams(); ++i)
             params().getDawParameter (i)->removeListener (&host);

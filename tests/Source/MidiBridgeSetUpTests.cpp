@@ -68,11 +68,15 @@ TEST_F (SetUp, WithoutTheUnitsSwitchByteTheLockLasts500MsThenEverythingIsResent)
     EXPECT_GE (unitTimeOfMessage (1) - unitTimeOfMessage (0), 400);
     EXPECT_EQ (sentToUnit().size(), 10u);
 
-    // The held switch byte comes after the set-up: it ends nothing and makes nothing go out again.
+    // The held switch byte comes after the set-up: it ends nothing and makes nothing go out again but, as
+    // it may predate the switch byte of the resend, that byte once more.
     releaseHeldReply();
     settle();
     vqtest::runMessageLoopFor (50);
-    EXPECT_EQ (sentToUnit().size(), 10u);
+    const auto sent = sentToUnit();
+    ASSERT_GE (sent.size(), 10u);
+    ASSERT_LE (sent.size(), 11u);
+    EXPECT_EQ (sent.back().id, Protocol::switches);
 }
 
 TEST_F (SetUp, AKnobMovedDuringTheLockSendsOnlyItsLastPositionWhenTheLockEndsThenTheFullResend)
@@ -87,10 +91,11 @@ TEST_F (SetUp, AKnobMovedDuringTheLockSendsOnlyItsLastPositionWhenTheLockEndsThe
     EXPECT_EQ (sentToUnit().size(), 1u);
 
     ASSERT_TRUE (vqtest::runMessageLoopUntil ([this] { return setUpDone(); }));
+    // The full resend's gain repeats the code just sent, which the unit holds by then: it goes out once.
     const auto sent = sentToUnit();
-    ASSERT_EQ (sent.size(), 11u);
+    ASSERT_EQ (sent.size(), 10u);
     EXPECT_EQ (sent[1], (Sent { 1, Protocol::eq1Gain, 90 }));
-    EXPECT_EQ (sent[2], (Sent { 1, Protocol::eq1Gain, 90 }));
+    EXPECT_EQ (std::count (sent.begin(), sent.end(), Sent { 1, Protocol::eq1Gain, 90 }), 1);
 }
 
 TEST_F (SetUp, ValuesFromTheUnitDuringTheLockAreDropped)
@@ -237,7 +242,7 @@ TEST_P (UnitModeChangeTest, TheUnitIsSentOnceTheChannelItLacksAndThenAgreesWithT
     attachAndSettle();
 
     // Long after the connection's resend: nothing sent can still be on the cable.
-    MidiParam::setWallClock ([] { return juce::Time::currentTimeMillis() + 1000; });
+    juce::MidiDevice::setClock ([] { return juce::Time::currentTimeMillis() + 1000; });
     unit.changeChannelMode (row.after);
     settle();
     vqtest::runMessageLoopFor (20);

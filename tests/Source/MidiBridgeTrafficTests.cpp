@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P (
                      KnobToWire { Protocol::channel1Selected, eq1Gain2, 0.25f, { { 8, 1, 30 } } },
                      KnobToWire { Protocol::channel1Selected, eq1Engage1, 1.0f, { { 1, 15, 0x44 } } },
                      KnobToWire { Protocol::channel1Selected, eq1Engage2, 1.0f, { { 8, 15, 0x44 } } },
-                     KnobToWire { Protocol::channel1Selected, eq2Engage1, 0.5f, { { 1, 15, 0x40 } } },
+                     // Exactly 0.5 sets no bit: "ENGAGE", on by default, goes off. (Left off, a switch set
+                     // to 0.5 changes no code, and a code the unit holds is not sent again.)
+                     KnobToWire { Protocol::channel1Selected, engage1, 0.5f, { { 1, 15, 0x00 } } },
                      KnobToWire { Protocol::channel2Selected, hpf1, 0.25f, { { 8, 11, 63 } } },
                      KnobToWire { Protocol::channel2Selected, hpf2, 0.25f, { { 1, 11, 63 } } },
                      KnobToWire { Protocol::channel2Selected, eq2Engage1, 1.0f, { { 8, 15, 0x48 } } },
@@ -155,14 +157,20 @@ TEST_F (BridgeFixture, TheSwitchByte4CWithChannel1SelectedEngagesAllThreeSwitche
     setMode (Protocol::channel1Selected);
     attachAndSettle();
 
-    bridge->paramReceived (Protocol::switches, 0x4C);
-    settle();
+    const auto fromUnit = [this] (int value)
+    {
+        const auto message =
+            Protocol::makeParameterMessage (serial, Protocol::commandSelectedChannel, Protocol::switches, value);
+        setup.emit (setup.getSource (unit.getDevice()), { message.begin(), message.end() });
+        settle();
+    };
+
+    fromUnit (0x4C);
 
     for (int index : { engage1, eq1Engage1, eq2Engage1 })
         EXPECT_EQ (params().getParamValue (index), 1.0f) << paramName[index];
 
-    bridge->paramReceived (Protocol::switches, 0);
-    settle();
+    fromUnit (0);
 
     for (int index : { engage1, eq1Engage1, eq2Engage1 })
         EXPECT_EQ (params().getParamValue (index), 0.0f) << paramName[index];
@@ -191,8 +199,8 @@ TEST_F (BridgeFixture, CodesOutOfRangeNeverGiveAValueOutsideZeroToOne)
     params().setParamValue (nullptr, lpf1, 0.75f);
 
     setup.emit (setup.getSource (unit.getDevice()), { 0xF0, 0x00, 0x12, 0x34, serial, 0x01, 10, 0x03, 0x00, 0xF7 });
-    bridge->paramReceived (Protocol::eq1Q, 255 + 128); // bytes 7F 02, which the device already drops
-    bridge->paramReceived (Protocol::eq1Gain, 300);
+    bridge->paramReceived (Protocol::eq1Q, 255 + 128, {}); // bytes 7F 02, which the device already drops
+    bridge->paramReceived (Protocol::eq1Gain, 300, {});
     settle();
 
     EXPECT_EQ (params().getParamValue (lpf1), 0.0f) << "an unknown low-pass code is bypass";
@@ -205,7 +213,7 @@ class Gestures : public BridgeFixture
 {
 protected:
     // The clock reads this fixture, which is gone before the bridge is detached.
-    ~Gestures() override { MidiParam::setWallClock ({}); }
+    ~Gestures() override { juce::MidiDevice::setClock ({}); }
 
     void turnAt (juce::int64 timeMs, int code)
     {
@@ -220,7 +228,7 @@ protected:
 TEST_F (Gestures, ABurstFromTheUnitIsOneHostGestureOnBothLinkedChannels)
 {
     attachAndSettle();
-    MidiParam::setWallClock ([this] { return nowMs.load(); });
+    juce::MidiDevice::setClock ([this] { return nowMs.load(); });
     host.begins.clear();
 
     turnAt (0, 61);
@@ -242,7 +250,7 @@ TEST_F (Gestures, UnpluggingTheUnitInsideABurstClosesTheGestureAtOnce)
 {
     setMode (Protocol::channel1Selected);
     attachAndSettle();
-    MidiParam::setWallClock ([this] { return nowMs.load(); });
+    juce::MidiDevice::setClock ([this] { return nowMs.load(); });
 
     turnAt (0, 61);
     turnAt (400, 62); // the quiet time is now 1000 ms

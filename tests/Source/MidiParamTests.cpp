@@ -1,5 +1,6 @@
 #include "MessageLoop.h"
 #include "MidiParam.h"
+#include "vq_midi/MidiDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,14 @@ class MidiParamTest : public testing::Test
 protected:
     MidiParamTest()
     {
-        MidiParam::setWallClock ([this] { return nowMs; });
+        juce::MidiDevice::setClock ([this] { return nowMs; });
         install (*param);
     }
 
     ~MidiParamTest() override
     {
         param.reset();
-        MidiParam::setWallClock ({});
+        juce::MidiDevice::setClock ({});
     }
 
     void install (MidiParam& p)
@@ -28,23 +29,17 @@ protected:
             return true;
         };
         p.onGesture = [this] (bool starting) { (starting ? opened : closed)++; };
-        p.onSend = [this] (int v)
-        {
-            sent.push_back (v);
-            return messageMs;
-        };
+        p.onSend = [this] (int v) { sent.push_back (v); };
     }
 
     // A value from the unit at a time of the injected clock, applied on the message thread.
     int receiveAt (juce::int64 timeMs, int value)
     {
         nowMs = timeMs;
-        param->valueFromDevice (value, [this] { return ++stamp; });
+        param->valueFromDevice (value, false, [this] { return ++stamp; });
         vqtest::drainMessageLoop();
         return param->getTimerInterval (0);
     }
-
-    static constexpr int messageMs = 4; // one message on the cable
 
     juce::int64 nowMs = 1'000'000;
     MidiParam::ChangeStamp stamp = 0;
@@ -98,7 +93,7 @@ TEST_F (MidiParamTest, TheQuietTimeCountsFromTheArrivalsNotFromWhenTheBusyMessag
 
     // Received 10 ms after the first, taken by the message thread 200 ms later.
     nowMs += 10;
-    param->valueFromDevice (2, [this] { return ++stamp; });
+    param->valueFromDevice (2, false, [this] { return ++stamp; });
     nowMs += 200;
     vqtest::drainMessageLoop();
 
@@ -117,7 +112,7 @@ TEST_F (MidiParamTest, AValueAfterTheGestureHasClosedOpensANewGestureWith300Ms)
 TEST_F (MidiParamTest, ValuesFasterThanTheMessageThreadAreMergedAndOnlyTheNewestIsApplied)
 {
     for (int v : { 7, 8, 9 })
-        param->valueFromDevice (v, [this] { return ++stamp; });
+        param->valueFromDevice (v, false, [this] { return ++stamp; });
 
     vqtest::drainMessageLoop();
 
@@ -150,7 +145,7 @@ TEST_F (MidiParamTest, DeletingTheObjectClosesAGestureThatIsStillOpen)
 
 TEST_F (MidiParamTest, DeletingTheObjectWithAValueStillOnItsWayAppliesNothing)
 {
-    param->valueFromDevice (3, [this] { return ++stamp; });
+    param->valueFromDevice (3, false, [this] { return ++stamp; });
     param.reset();
     vqtest::drainMessageLoop();
 

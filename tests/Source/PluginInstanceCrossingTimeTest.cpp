@@ -148,7 +148,7 @@ void automationAgainstATurningKnob (CrossingTimeTest& t)
     std::cout << "sent to the unit: " << times.size() << " messages, " << perSecond << " a second\n";
     testing::Test::RecordProperty ("messagesPerSecond", (int) perSecond);
 
-    EXPECT_LT (perSecond, Protocol::wireBytesPerSecond / (double) Protocol::parameterMessageLength);
+    EXPECT_LT (perSecond, vqsim::SimulatedUnit::midiBytesPerSecond / (double) Protocol::parameterMessageLength);
     expectAgreement (t, { { gain, gainStep (59) } });
 }
 

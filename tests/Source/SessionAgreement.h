@@ -29,12 +29,17 @@ public:
         : setup (setupToUse),
           gestures (gesturesToWatch)
     {
-        MidiParam::setWallClock (
+        juce::MidiDevice::setClock (
             [this]
             { return (juce::int64) std::chrono::duration_cast<std::chrono::milliseconds> (setup.now()).count(); });
     }
 
-    ~ManualCable() { MidiParam::setWallClock ({}); }
+    ~ManualCable()
+    {
+        // The layer's threads read the clock as messages leave: none may be left running.
+        setup.flush();
+        juce::MidiDevice::setClock ({});
+    }
 
     /** The control ids of parameter messages. */
     static std::vector<int> idsOf (const std::vector<vqsim::VirtualMidiSetup::Bytes>& messages)

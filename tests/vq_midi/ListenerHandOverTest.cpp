@@ -34,7 +34,7 @@ protected:
 class BlockingListener : public RecordingListener
 {
 public:
-    void paramReceived (int, int) override
+    void paramReceived (int, int, const juce::MidiDevice::Crossing&) override
     {
         running = true;
         entered.set_value();
@@ -189,7 +189,7 @@ public:
 
     void hidConnectionCallback (bool) override { record.stages[index] = Stage::told; }
 
-    void paramReceived (int, int) override
+    void paramReceived (int, int, const juce::MidiDevice::Crossing&) override
     {
         ++(record.stages[index] == Stage::attached ? record.delivered : record.misdelivered);
     }

@@ -26,7 +26,7 @@ public:
 
     void hidConnectionCallback (bool connected) override { connectionCallbacks.push_back (connected); }
 
-    void paramReceived (int id, int value) override
+    void paramReceived (int id, int value, const juce::MidiDevice::Crossing&) override
     {
         const std::lock_guard<std::mutex> guard (lock);
         received.emplace_back (id, value);

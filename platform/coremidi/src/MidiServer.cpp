@@ -381,6 +381,8 @@ OSStatus MidiServer::sendSysex (MIDISysexSendRequest* request)
     if (request->data == nullptr && request->bytesToSend > 0)
         return kMIDIInvalidArgument;
 
+    // Copied before the lock is taken, so that the service's own thread is not held up by it.
+    Bytes bytes (request->data, request->data + request->bytesToSend);
     Scheduler::Clock delay;
     {
         const std::lock_guard<std::mutex> guard (lock);
@@ -393,7 +395,7 @@ OSStatus MidiServer::sendSysex (MIDISysexSendRequest* request)
             return kMIDIWrongEndpointType;
 
         delay = reserveCable (found->second.device, request->bytesToSend, true);
-        found->second.sent.emplace_back (request->data, request->data + request->bytesToSend);
+        found->second.sent.push_back (std::move (bytes));
     }
 
     runAfter (delay, [this, request] { complete (request); });

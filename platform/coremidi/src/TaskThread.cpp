@@ -20,13 +20,21 @@ TaskThread::~TaskThread()
 
 void TaskThread::post (std::function<void()> task)
 {
-    const std::lock_guard<std::mutex> guard (lock);
+    {
+        const std::lock_guard<std::mutex> guard (lock);
 
-    if (stopping)
-        return;
+        if (stopping)
+            return;
 
-    tasks.push_back (std::move (task));
-    ++generation;
+        tasks.push_back (std::move (task));
+        ++generation;
+
+        // A thread that is running takes the task without a wake-up, which would cost the caller a call
+        // to the system.
+        if (! sleeping)
+            return;
+    }
+
     changed.notify_all();
 }
 
@@ -61,7 +69,9 @@ void TaskThread::run()
 
     for (;;)
     {
+        sleeping = true;
         changed.wait (guard, [this] { return stopping || ! tasks.empty(); });
+        sleeping = false;
 
         if (stopping)
             return;

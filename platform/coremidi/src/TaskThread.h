@@ -35,6 +35,7 @@ private:
     std::condition_variable changed;
     std::deque<std::function<void()>> tasks;
     bool busy = false;
+    bool sleeping = false; // waiting for a task
     bool stopping = false;
     std::thread thread;
 };
