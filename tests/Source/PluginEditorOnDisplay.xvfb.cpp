@@ -112,12 +112,14 @@ TEST_F (EditorOnDisplayTest, TheWindowKeepsItsOwnSizeWhenTheDisplaysScaleChanges
     }
 }
 
+// The slide runs on the test's clock, which stands still: on the wall clock a slow paint could let the
+// whole slide pass between two looks, and the window would be deleted at rest.
 TEST_F (EditorOnDisplayTest, AWindowDeletedWhileItSlidesOnTheDisplayLeavesNoPeerFrameCallbackOrListener)
 {
     auto& instance = createInstance();
     const auto listenersBefore = listenerCounts (instance);
     const auto peersBefore = juce::ComponentPeer::getNumPeers();
-    auto& editor = showEditor (instance);
+    auto& editor = showEditor (instance, [this] { return clockMs; });
 
     clickWindowButton (editor.getChannelView (0));
     ASSERT_TRUE (vqtest::runMessageLoopUntil ([&] { return ! editor.getAnimator().getTasks().isEmpty(); }, 5000));

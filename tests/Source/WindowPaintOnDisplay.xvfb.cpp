@@ -10,7 +10,8 @@ using namespace editortest;
 
 namespace
 {
-/** The window's pixels as the display holds them. */
+/** The window's pixels as the display holds them; a null image unless the display keeps a pixel as
+    32 bits of 8-bit red, green and blue, as the test server's does, which are copied line by line. */
 juce::Image displayedPixels (juce::Component& window)
 {
     auto* display = XOpenDisplay (nullptr);
@@ -23,12 +24,21 @@ juce::Image displayedPixels (juce::Component& window)
         if (auto* image = XGetImage (display, handle, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height,
                                      AllPlanes, ZPixmap))
         {
-            pixels = juce::Image (juce::Image::ARGB, attributes.width, attributes.height, false);
-            const juce::Image::BitmapData data (pixels, juce::Image::BitmapData::writeOnly);
+            if (image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
+                image->blue_mask == 0xff && image->byte_order == LSBFirst)
+            {
+                pixels = juce::Image (juce::Image::ARGB, attributes.width, attributes.height, false);
+                const juce::Image::BitmapData data (pixels, juce::Image::BitmapData::writeOnly);
 
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
-                    data.setPixelColour (x, y, juce::Colour ((juce::uint32) (0xff000000 | XGetPixel (image, x, y))));
+                for (int y = 0; y < attributes.height; ++y)
+                {
+                    const auto* from = reinterpret_cast<const juce::uint32*> (image->data + y * image->bytes_per_line);
+                    auto* to = reinterpret_cast<juce::uint32*> (data.getLinePointer (y));
+
+                    for (int x = 0; x < attributes.width; ++x)
+                        to[x] = 0xff000000 | from[x];
+                }
+            }
 
             XDestroyImage (image);
         }
@@ -109,7 +119,7 @@ protected:
             vqtest::runMessageLoopFor (40);
             auto now = displayedPixels (editor);
 
-            if (vqtest::countDifferentPixels (shown, now) == 0)
+            if (vqtest::samePixels (shown, now))
                 break;
 
             shown = now;
@@ -130,31 +140,34 @@ protected:
 // restored state or the host opens it again: the slide is dropped and the window is double at once,
 // showing what a full repaint shows, the window buttons' icons included, with the pointer resting on
 // the button or gone. A knob's cap is drawn turned, which the renderer resamples up to two levels
-// differently wherever the area repainted with it begins, so a level or two is allowed.
+// differently wherever the area repainted with it begins, so a level or two is allowed. Each case
+// leaves the window double and settled, as a user who closes it again finds it, so one window per
+// scale serves them all.
 TEST_F (WindowPaintOnDisplay, DoubleWindowTurnedOnFromOutsideDuringTheClosingSlideLeavesWhatAFullRepaintShows)
 {
     for (const auto scale : { 1.0f, 2.0f })
     {
+        SCOPED_TRACE (juce::String (scale) + " x");
+        juce::Desktop::getInstance().setGlobalScaleFactor (scale);
+        auto& instance = createInstance();
+        set (instance, ParamData::doubleWindow, true);
+        juce::MemoryBlock doubleWindowState;
+        instance.getStateInformation (doubleWindowState);
+        auto& editor = showEditor (instance);
+        auto& button = editor.getChannelView (0).windowButton;
+        const auto onButton = button.getLocalBounds().getCentre();
+        vqtest::PeerMouse mouse (button); // lives past the window, so it never takes the pointer away
+        shownOnceSettled (editor);
+
         for (const auto& source : doubleWindowSources)
         {
             for (const bool pointerOnButton : { true, false })
             {
-                SCOPED_TRACE (juce::String (scale) + " x, " + source.what +
+                SCOPED_TRACE (juce::String (source.what) +
                               (pointerOnButton ? ", the pointer on the button" : ", the pointer away"));
-                juce::Desktop::getInstance().setGlobalScaleFactor (scale);
-                auto& instance = createInstance();
-                set (instance, ParamData::doubleWindow, true);
-                juce::MemoryBlock doubleWindowState;
-                instance.getStateInformation (doubleWindowState);
-                auto& editor = showEditor (instance);
-                shownOnceSettled (editor);
-
                 // The pointer rests on the button and clicks it, and stays or leaves the window.
-                auto& button = editor.getChannelView (0).windowButton;
-                const auto onButton = button.getLocalBounds().getCentre();
                 movePointerTo (button, onButton);
                 ASSERT_TRUE (vqtest::runMessageLoopUntil ([&] { return button.isOver(); }));
-                vqtest::PeerMouse mouse (button); // lives past the window, so it never takes the pointer away
                 mouse.click (onButton.toFloat());
 
                 if (! pointerOnButton)
@@ -176,9 +189,9 @@ TEST_F (WindowPaintOnDisplay, DoubleWindowTurnedOnFromOutsideDuringTheClosingSli
                 const auto full = shownAfterAFullRepaint (editor);
                 ASSERT_EQ (shown.getBounds(), (editor.getLocalBounds().toFloat() * scale).toNearestInt());
                 EXPECT_EQ (vqtest::countDifferentPixels (shown, full, 2), 0);
-
-                closeEditor (editor);
             }
         }
+
+        closeEditor (editor);
     }
 }

@@ -6,9 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace vqtest
 {
+namespace
+{
+/** Whether a line of two images of one format holds the same bytes, and so the same colours. */
+bool sameLine (const juce::Image::BitmapData& a, const juce::Image::BitmapData& b, int y)
+{
+    return std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (a.pixelStride * a.width)) == 0;
+}
+} // namespace
+
 juce::Image renderComponent (juce::Component& component, float scale)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
@@ -47,14 +57,43 @@ int countDifferentPixels (const juce::Image& a, const juce::Image& b, int tolera
 
     const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
+    // Pixels of one format with the same bytes have the same colour: only the others are compared by
+    // colour, which keeps whole-window comparisons quick under a sanitizer.
+    const auto sameFormat = a.getFormat() == b.getFormat();
     int count = 0;
 
     for (int y = 0; y < a.getHeight(); ++y)
+    {
+        if (sameFormat && sameLine (pixelsA, pixelsB, y))
+            continue;
+
         for (int x = 0; x < a.getWidth(); ++x)
+        {
+            if (sameFormat && std::memcmp (pixelsA.getPixelPointer (x, y), pixelsB.getPixelPointer (x, y),
+                                           (size_t) pixelsA.pixelStride) == 0)
+                continue;
+
             if (! coloursNear (pixelsA.getPixelColour (x, y), pixelsB.getPixelColour (x, y), tolerance))
                 ++count;
+        }
+    }
 
     return count;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        return false;
+
+    const juce::Image::BitmapData pixelsA (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixelsB (b, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (! sameLine (pixelsA, pixelsB, y))
+            return false;
+
+    return true;
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)

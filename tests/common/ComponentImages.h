@@ -27,6 +27,10 @@ bool coloursNear (juce::Colour a, juce::Colour b, int tolerance = 2);
     pixel of the larger when the sizes differ). */
 int countDifferentPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0);
 
+/** Whether two images have the same size, format and pixel bytes; quicker than counting differences
+    where any difference is enough. */
+bool samePixels (const juce::Image& a, const juce::Image& b);
+
 /** Writes the image as a PNG file, creating its folder; false when it could not be written. */
 bool writePng (const juce::Image& image, const juce::File& file);
 
